@@ -1,0 +1,13 @@
+find_package(Threads REQUIRED)
+find_package(OpenMP REQUIRED COMPONENTS CXX)
+find_package(SQLite3 REQUIRED)
+find_package(zstd CONFIG REQUIRED)
+find_package(liblzf CONFIG REQUIRED)
+find_package(fmt CONFIG REQUIRED)
+find_package(Eigen3 CONFIG REQUIRED)
+find_package(utf8cpp CONFIG REQUIRED)
+find_package(Boost 1.74 REQUIRED COMPONENTS filesystem thread regex)
+
+find_path(VIGRA_INCLUDE_DIR vigra/polynomial.hxx REQUIRED)
+add_library(kova_vigra INTERFACE)
+target_include_directories(kova_vigra SYSTEM INTERFACE ${VIGRA_INCLUDE_DIR})

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the library and its tests, and runs them.
+# Usage: scripts/test.sh [preset]   (default: release)
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+preset="${1:-release}"
+scripts/setup.sh
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"
+ctest --preset "$preset" -j "$(nproc)"
