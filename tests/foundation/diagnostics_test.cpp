@@ -1,11 +1,11 @@
-#include <stdexcept>
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
-#include <boost/exception/diagnostic_information.hpp>
-#include <boost/exception/get_error_info.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <boost/exception/diagnostic_information.hpp>
+#include <boost/exception/get_error_info.hpp>
 
 #include "foundation/diagnostics/throw.h"
 

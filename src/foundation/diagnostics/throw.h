@@ -27,9 +27,9 @@ template <class E>
 
 }  // namespace ovra::diag
 
-#define OVRA_THROW(...)                                                                                       \
-  do {                                                                                                        \
-    const ::ovra::diag::StackTrace ovraTrace_ = ::ovra::diag::captureStackTrace();                            \
+#define OVRA_THROW(...)                                                                                     \
+  do {                                                                                                      \
+    const ::ovra::diag::StackTrace ovraTrace_ = ::ovra::diag::captureStackTrace();                          \
     ::ovra::diag::throwWithStackTrace(__VA_ARGS__, BOOST_CURRENT_FUNCTION, __FILE__, __LINE__, ovraTrace_); \
   } while (false)
 
