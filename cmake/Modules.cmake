@@ -1,5 +1,7 @@
-# Every folder under src/ is one static library named kova_<folder>, with
-# dashes turned into underscores. Sources include each other from src/.
+# Every folder under src/ is one library. Its target is the folder name with
+# dashes turned into underscores, prefixed with "kova_" unless it already
+# starts with "kova". Sources are all .cpp files below the folder; they
+# include each other from src/.
 function(kova_add_modules)
   foreach(module IN LISTS ARGN)
     if(EXISTS ${PROJECT_SOURCE_DIR}/src/${module}/CMakeLists.txt)
@@ -8,20 +10,41 @@ function(kova_add_modules)
   endforeach()
 endfunction()
 
-function(kova_module name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-  string(REPLACE "-" "_" target "kova_${name}")
-  add_library(${target} STATIC ${ARG_SOURCES})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
-  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+function(kova_target_name folder out)
+  string(REPLACE "-" "_" name "${folder}")
+  if(NOT name MATCHES "^kova")
+    set(name "kova_${name}")
+  endif()
+  set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
-# One GoogleTest executable per test folder.
-function(kova_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-  string(REPLACE "-" "_" target "${name}_tests")
-  add_executable(${target} ${ARG_SOURCES})
+function(kova_module folder)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  kova_target_name(${folder} target)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
+    target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
+    target_link_libraries(${target} INTERFACE ${ARG_DEPENDS})
+  endif()
+endfunction()
+
+# One GoogleTest executable per test folder, built from all its .cpp files and
+# linked with the module of the same name.
+function(kova_test folder)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  kova_target_name(${folder} module)
+  string(REPLACE "-" "_" target "${folder}_tests")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gmock_main)
+  target_link_libraries(${target} PRIVATE ${module} ${ARG_DEPENDS} GTest::gmock_main)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
 endfunction()
