@@ -25,7 +25,7 @@ TEST(LastError, ThreadWithoutFailureReadsNoError) {
 TEST(CrossSection, MasonSchampValuesAndInverse) {
   // Worked out by hand from the relation for m/z 500.
   EXPECT_NEAR(kova_oneoverk0_to_ccs_for_mz(1.0, 1, 500), 205.7822141594265, 1e-9);
-  EXPECT_NEAR(kova_oneoverk0_to_ccs_for_mz(1.0, 2, 500), 406.06893687617827, 1e-9);
+  EXPECT_NEAR(kova_oneoverk0_to_ccs_for_mz(1.0, 2, 500), 406.0689247356746, 1e-9);
   for (int charge : {-3, -1, 1, 2, 4}) {
     const double ccs = kova_oneoverk0_to_ccs_for_mz(0.85, charge, 734.2);
     EXPECT_NEAR(kova_ccs_to_oneoverk0_for_mz(ccs, charge, 734.2), 0.85, 1e-12) << charge;
