@@ -47,7 +47,9 @@ int wholeScan(double scan) {
 
 class LinearVoltageRampBasedTransformator final : public ILinearVoltageRampBasedTransformator, boost::noncopyable {
  public:
-  static constexpr const char* kLoggerName = "ovra.calibration.kova.LinearVoltageRampBasedTransformator";
+  // Named for the logger that the object will hold; nothing is logged yet.
+  [[maybe_unused]] static constexpr const char* kLoggerName =
+      "ovra.calibration.kova.LinearVoltageRampBasedTransformator";
 
   LinearVoltageRampBasedTransformator(const LinearVoltageRamp& ramp, double transitTime,
                                       const std::vector<double>& coefficients)

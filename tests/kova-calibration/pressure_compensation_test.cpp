@@ -97,9 +97,12 @@ TEST(PressureCompensation, RefusesCompensationThatInvertsTheCalibration) {
 
 TEST(PressureCompensation, RefusesNaNPressureAndFactor) {
   const auto calibration = makeCalibration();
-  for (const auto& [reference, pressure] :
-       {std::pair<PressureCompensationReferenceInfo, double>{{2.0, 10}, kNaN}, {{kNaN, 10}, 3.0}, {{2.0, kNaN}, 3.0}})
-    EXPECT_THAT([&] { getPressureCompensatedTransformator(*calibration, reference, pressure); },
+  const struct {
+    PressureCompensationReferenceInfo reference;
+    double pressure;
+  } cases[] = {{{2.0, 10}, kNaN}, {{kNaN, 10}, 3.0}, {{2.0, kNaN}, 3.0}};
+  for (const auto& c : cases)
+    EXPECT_THAT([&] { getPressureCompensatedTransformator(*calibration, c.reference, c.pressure); },
                 ThrowsMessage<std::invalid_argument>(StrEq("Coefficients must be finite numbers.")));
   EXPECT_EQ(coefficientsOf(*calibration), kCoefficients);
 }
