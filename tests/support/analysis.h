@@ -5,7 +5,7 @@
 // Describe an analysis, then write it with one call:
 //
 //   kova_test::Analysis analysis;                       // schema 3.6, per-frame zstd
-//   analysis.frames.push_back({.scans = {{{10, 5}}, {}, {{3, 1}, {9, 2}}}});
+//   analysis.frames.emplace_back().scans = {{{10, 5}}, {}, {{3, 1}, {9, 2}}};  // 3 scans of (index, intensity)
 //   kova_test::writeAnalysis(folder, analysis);         // analysis.mox and analysis.mox_bin
 //
 // Every field has a default an instrument could have written: frames get ids
