@@ -67,13 +67,11 @@ void QelSpectraReader::fillLineSpectrum(std::istream& stream, std::int64_t frame
 }
 
 void QelSpectraReader::fillProfileSpectrum(std::istream& stream, std::int64_t frameId, std::int64_t kovaId) {
-  if (!hasProfileSpectra_)
-    OVRA_THROW(CorruptFrameDataError(frameId, "No profile spectra supported in this analysis."));
+  if (!hasProfileSpectra_) OVRA_THROW(CorruptFrameDataError(frameId, "No profile spectra supported in this analysis."));
   readHeader(stream, frameId, kovaId);
   if (profileRead_) return;
   if (profileSize_ > kMaxPartSize) OVRA_THROW(CorruptFrameDataError(frameId, "Compressed spectrum size too large."));
-  if (position_ != StreamPosition::AfterLinePart &&
-      !seekTo(stream, kovaId + kHeaderSize + std::int64_t{lineSize_}))
+  if (position_ != StreamPosition::AfterLinePart && !seekTo(stream, kovaId + kHeaderSize + std::int64_t{lineSize_}))
     throwSeekError(stream, frameId, kSeekPartError);
   position_ = StreamPosition::Undetermined;
   binary::readAndDecompress(profileSize_, frameId, stream, zstd_, compressed_, profile_);

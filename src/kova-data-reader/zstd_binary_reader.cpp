@@ -60,8 +60,8 @@ void readAndDecompress(std::uint32_t size, std::int64_t frameId, std::istream& s
   if (contentSize > kMaxDecompressedSize || contentSize > std::uint64_t{size} * kMaxZstdExpansion)
     OVRA_THROW(CorruptFrameDataError(frameId, "Stated decompressed size exceeds what the frame data can hold."));
   out.resize(static_cast<std::size_t>(contentSize));
-  const std::size_t written =
-      ZSTD_decompressDCtx(handler.context(), out.data(), static_cast<std::size_t>(contentSize), compressed.data(), size);
+  const std::size_t written = ZSTD_decompressDCtx(handler.context(), out.data(), static_cast<std::size_t>(contentSize),
+                                                  compressed.data(), size);
   if (ZSTD_isError(written)) {
     out.clear();
     throwZstdError(frameId, written);

@@ -26,7 +26,8 @@ inline Bytes zstdCompress(const Bytes& raw) {
 
 inline Bytes lzfCompress(const Bytes& raw) {
   Bytes out(raw.size() * 2 + 16);
-  out.resize(lzf_compress(raw.data(), static_cast<unsigned>(raw.size()), out.data(), static_cast<unsigned>(out.size())));
+  out.resize(
+      lzf_compress(raw.data(), static_cast<unsigned>(raw.size()), out.data(), static_cast<unsigned>(out.size())));
   return out;
 }
 

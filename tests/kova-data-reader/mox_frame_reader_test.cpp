@@ -116,7 +116,9 @@ TEST(MoxFrameReader, RefusesDamagedBlocks) {
       {{0x07, 0, 0, 0, 0x01, 0, 0, 0}, 0, "Compressed frame size too small."},
       {{0x01, 0, 0, 0x40, 0x01, 0, 0, 0}, 0, "Compressed scan size too large."},
       {{0x10, 0, 0}, 0, "Error reading binary header."},
-      {{0x10, 0, 0}, 9, "Can't seek to binary header. Current position: -1. Error flags: good: 0, eof 0, fail 1, bad 0"},
+      {{0x10, 0, 0},
+       9,
+       "Can't seek to binary header. Current position: -1. Error flags: good: 0, eof 0, fail 1, bad 0"},
       {tooLong, 0, "Error reading frame data."},
       // No frame header: zstd answers ZSTD_CONTENTSIZE_ERROR, whose name is the generic one.
       {garbage, 0, "Error decompressing frame data: Unspecified error code"},

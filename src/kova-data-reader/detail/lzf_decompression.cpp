@@ -21,8 +21,8 @@ std::uint64_t decompressLzf(const void* input, std::uint64_t inputLength, void* 
   if (output == nullptr || outputLength == 0) return 0;
   if (inputLength > kMaxLength || outputLength > kMaxLength)
     OVRA_THROW(std::invalid_argument("Input or output length exceeds maximum value of unsigned."));
-  const unsigned written = lzf_decompress(input, static_cast<unsigned>(inputLength), output,
-                                          static_cast<unsigned>(outputLength));
+  const unsigned written =
+      lzf_decompress(input, static_cast<unsigned>(inputLength), output, static_cast<unsigned>(outputLength));
   // liblzf tells a corrupt stream (EINVAL) from a full output (E2BIG) by errno.
   if (written == 0 && errno == EINVAL) OVRA_THROW_LOCATED(InvalidInputStream());
   return written;
