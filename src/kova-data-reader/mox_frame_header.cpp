@@ -6,7 +6,7 @@
 
 #include "foundation/diagnostics/throw.h"
 #include "foundation/platform/little_endian.h"
-#include "kova-data-reader/data_errors.h"
+#include "foundation/diagnostics/data_errors.h"
 #include "kova-data-reader/stream_io.h"
 
 namespace ovra::io::kova {

@@ -6,7 +6,7 @@
 
 #include "foundation/diagnostics/throw.h"
 #include "kova-data-reader/byte_planes.h"
-#include "kova-data-reader/data_errors.h"
+#include "foundation/diagnostics/data_errors.h"
 
 namespace ovra::io::kova {
 

@@ -8,7 +8,7 @@
 
 #include "foundation/diagnostics/throw.h"
 #include "kova-data-reader/byte_buffer.h"
-#include "kova-data-reader/data_errors.h"
+#include "foundation/diagnostics/data_errors.h"
 #include "kova-data-reader/mox_frame_header.h"
 #include "kova-data-reader/stream_io.h"
 

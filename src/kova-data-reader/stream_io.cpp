@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "foundation/diagnostics/throw.h"
-#include "kova-data-reader/data_errors.h"
+#include "foundation/diagnostics/data_errors.h"
 
 namespace ovra::io::kova {
 

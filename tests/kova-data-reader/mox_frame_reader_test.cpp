@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "binary_fixture.h"
-#include "kova-data-reader/data_errors.h"
+#include "foundation/diagnostics/data_errors.h"
 #include "kova-data-reader/detail/decompression.h"
 
 namespace ovra::io::kova {

@@ -1,4 +1,4 @@
-#include "kova-data-reader/data_errors.h"
+#include "foundation/diagnostics/data_errors.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
