@@ -114,8 +114,10 @@ void SumPeakFinder::findPeaksAround(std::span<const std::int32_t> profile, std::
       static_cast<std::size_t>(std::lower_bound(nonZeroCells.begin(), nonZeroCells.end(), n) - nonZeroCells.begin()));
 
   Scratch& s = scratch();
+  // A cell listed twice counts once.
   s.cellTotals.assign(1, 0);
-  for (const std::uint64_t cell : cells) s.cellTotals.push_back(s.cellTotals.back() + profile[cell]);
+  for (std::size_t c = 0; c < cells.size(); ++c)
+    s.cellTotals.push_back(s.cellTotals.back() + (c > 0 && cells[c] == cells[c - 1] ? 0 : profile[cells[c]]));
   const auto ranges = filledRanges(widths_, n, 0);
   const SweptValues values{profile, ranges, {cells, s.cellTotals, n}};
   PeakDetector detector(widths_, n, 0, 0);
