@@ -35,17 +35,45 @@ Scratch& scratch() {
 }
 
 // Prefix sums of a profile whose only non-zero cells are the listed ones,
-// exactly as the dense path holds them.
-struct CellPrefixSums {
-  std::span<const std::uint64_t> cells;
-  std::span<const std::int64_t> totals;  // totals[j]: the sum of the first j cells
-  std::uint64_t n;
+// exactly as the dense path holds them. Those around the stretch being swept
+// are kept at hand; others are looked up among the cells.
+class SweptPrefixSums {
+ public:
+  SweptPrefixSums(std::span<const std::int32_t> profile, std::span<const std::uint64_t> cells,
+                  std::span<const std::int64_t> totals, std::vector<double>& window)
+      : profile_(profile), cells_(cells), totals_(totals), window_(window) {}
 
-  std::int64_t total(std::uint64_t p) const {
-    const auto upTo = std::upper_bound(cells.begin(), cells.end(), std::min(p, n - 1));
-    return totals[static_cast<std::size_t>(upTo - cells.begin())];
+  // Readies the sums of positions low .. high.
+  void hold(std::uint64_t low, std::uint64_t high) {
+    std::int64_t total = low == 0 ? 0 : totalAt(low - 1);
+    if (window_.size() < high - low + 1) window_.resize(high - low + 1);
+    for (std::uint64_t p = low; p <= high; ++p) {
+      total += profile_[p];
+      window_[p - low] = static_cast<double>(total);
+    }
+    low_ = low;
+    high_ = high;
   }
-  double operator()(std::uint64_t p) const { return static_cast<double>(total(p)); }
+
+  // Past the end the profile counts as zero.
+  double operator()(std::uint64_t p) const {
+    const std::uint64_t q = std::min<std::uint64_t>(p, profile_.size() - 1);
+    if (q >= low_ && q <= high_) return window_[q - low_];
+    return static_cast<double>(totalAt(q));
+  }
+
+ private:
+  std::int64_t totalAt(std::uint64_t q) const {
+    const auto upTo = std::upper_bound(cells_.begin(), cells_.end(), q);
+    return totals_[static_cast<std::size_t>(upTo - cells_.begin())];
+  }
+
+  std::span<const std::int32_t> profile_;
+  std::span<const std::uint64_t> cells_;
+  std::span<const std::int64_t> totals_;  // totals_[j]: the sum of the first j cells
+  std::vector<double>& window_;
+  std::uint64_t low_ = 1;
+  std::uint64_t high_ = 0;
 };
 
 // Profile values and window sums at any position, for the peaks found by the
@@ -53,7 +81,7 @@ struct CellPrefixSums {
 struct SweptValues {
   std::span<const std::int32_t> profile;
   std::span<const FilledRange> ranges;
-  CellPrefixSums prefix;
+  const SweptPrefixSums& prefix;
 
   std::int32_t height(std::uint64_t p) const { return profile[p]; }
   double area(std::uint64_t p) const {
@@ -119,7 +147,8 @@ void SumPeakFinder::findPeaksAround(std::span<const std::int32_t> profile, std::
   for (std::size_t c = 0; c < cells.size(); ++c)
     s.cellTotals.push_back(s.cellTotals.back() + (c > 0 && cells[c] == cells[c - 1] ? 0 : profile[cells[c]]));
   const auto ranges = filledRanges(widths_, n, 0);
-  const SweptValues values{profile, ranges, {cells, s.cellTotals, n}};
+  SweptPrefixSums sums(profile, cells, s.cellTotals, s.prefixSums);
+  const SweptValues values{profile, ranges, sums};
   PeakDetector detector(widths_, n, 0, 0);
 
   // A cell reaches the slopes of the positions up to one half width plus one
@@ -130,22 +159,15 @@ void SumPeakFinder::findPeaksAround(std::span<const std::int32_t> profile, std::
     const std::uint64_t first = cells[c] > reach ? cells[c] - reach : 0;
     std::uint64_t last = std::min(cells[c] + reach, n - 1);
     for (++c; c < cells.size() && cells[c] <= last + 1 + reach; ++c) last = std::min(cells[c] + reach, n - 1);
-
-    const std::uint64_t low = first > reach ? first - reach : 0;
-    const std::uint64_t high = std::min(last + reach, n - 1);
-    std::int64_t total = low == 0 ? 0 : values.prefix.total(low - 1);
-    s.prefixSums.resize(std::max<std::size_t>(s.prefixSums.size(), high - low + 1));
-    for (std::uint64_t p = low; p <= high; ++p) {
-      total += profile[p];
-      s.prefixSums[p - low] = static_cast<double>(total);
-    }
-    const auto sum = [&](std::uint64_t p) { return s.prefixSums[std::min(p, n - 1) - low]; };
+    // The slopes of the stretch and the window sums of peaks near it.
+    const std::uint64_t margin = reach + 2;
+    sums.hold(first > margin ? first - margin : 0, std::min(last + margin, n - 1));
 
     for (std::uint64_t k = first; k <= last; ++k) {
       while (range < ranges.size() && ranges[range].last < k) ++range;
       if (range == ranges.size()) break;
       if (ranges[range].first > k) continue;
-      detector.step(k, slopeAt(sum, k, ranges[range].half), values, sink);
+      detector.step(k, slopeAt(sums, k, ranges[range].half), values, sink);
     }
   }
 }
