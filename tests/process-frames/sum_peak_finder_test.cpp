@@ -98,6 +98,16 @@ TEST(SumPeakFinder, CentroidsHandWorkedProfiles) {
       // Runs of zero slopes: the middle of the flat top.
       {"flat of three", zerosWith(20, {{10, 5}, {11, 5}, {12, 5}}), kHighResolution, {{11.0, 5.0f, 15.0f}}},
       {"flat of four", zerosWith(20, {{10, 5}, {11, 5}, {12, 5}, {13, 5}}), kHighResolution, {{11.5, 5.0f, 20.0f}}},
+      // A dip before a second summit: below the first width change only the
+      // two cells around the crossing give its height, elsewhere three do.
+      {"narrow neighbourhood",
+       zerosWith(1000, {{49, 10}, {50, 1}, {51, 5}}),
+       kLowResolution,
+       {{48.5 + 10.0 / 19.0, 10.0f, 16.0f}, {50.5 + 4.0 / 9.0, 5.0f, 16.0f}}},
+      {"wide neighbourhood",
+       zerosWith(120, {{49, 10}, {50, 1}, {51, 5}}),
+       kHighResolution,
+       {{48.5 + 10.0 / 19.0, 10.0f, 16.0f}, {50.5 + 4.0 / 9.0, 10.0f, 16.0f}}},
       {"two spikes", zerosWith(30, {{8, 2}, {20, 6}}), kHighResolution, {{8.0, 2.0f, 2.0f}, {20.0, 6.0f, 6.0f}}},
       // Sums beyond 2^31 stay exact: the window of the pair holds 2 * big.
       {"beyond 32 bits",
