@@ -194,6 +194,8 @@ TEST(SumPeakFinder, SparsePathClustersTriples) {
       // A gap of 2 (within 3 widths) makes a cluster profile at 96 .. 105; the
       // first window, cells 99 .. 102, holds both peaks.
       {"cluster", {{100, 4, 0}, {102, 4, 0}}, {{100.0, 4.0f, 8.0f}, {102.0, 4.0f, 4.0f}}},
+      // The cluster profile starts below TOF index 0.
+      {"cluster at the start", {{1, 4, 0}, {3, 4, 0}}, {{1.0, 4.0f, 8.0f}, {3.0, 4.0f, 4.0f}}},
       // A gap of 4 parts them.
       {"apart", {{100, 4, 0}, {104, 3, 0}}, {{100.0, 4.0f, 4.0f}, {104.0, 3.0f, 3.0f}}},
   };
