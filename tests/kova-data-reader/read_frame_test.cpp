@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "kova-data-reader/data_errors.h"
+#include "foundation/diagnostics/data_errors.h"
 #include "test_reader.h"
 
 namespace ovra::io::kova {

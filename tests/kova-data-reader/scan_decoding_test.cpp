@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "binary_fixture.h"
-#include "kova-data-reader/data_errors.h"
+#include "foundation/diagnostics/data_errors.h"
 #include "kova-data-reader/detail/decode_scan_range.h"
 #include "kova-data-reader/detail/decompression.h"
 #include "kova-data-reader/detail/lzf_decompression.h"
