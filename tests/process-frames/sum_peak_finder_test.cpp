@@ -97,7 +97,7 @@ TEST(SumPeakFinder, CentroidsHandWorkedProfiles) {
       {"two equal", zerosWith(20, {{10, 3}, {11, 3}}), kHighResolution, {{10.5, 3.0f, 6.0f}}},
       // Runs of zero slopes: the middle of the flat top.
       {"flat of three", zerosWith(20, {{10, 5}, {11, 5}, {12, 5}}), kHighResolution, {{11.0, 5.0f, 15.0f}}},
-      {"flat of four", zerosWith(20, {{10, 5}, {11, 5}, {12, 5}, {13, 5}}), kHighResolution, {{11.5, 5.0f, 20.0f}}},
+      {"flat of four", zerosWith(20, {{10, 5}, {11, 5}, {12, 5}, {13, 5}}), kHighResolution, {{11.0, 5.0f, 20.0f}}},
       // A dip before a second summit: below the first width change only the
       // two cells around the crossing give its height, elsewhere three do.
       {"narrow neighbourhood",

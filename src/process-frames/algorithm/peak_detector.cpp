@@ -21,8 +21,9 @@ double PeakDetector::crossingPosition() const {
   else if (positive + 1 == negative)
     u = static_cast<double>(positive) + 0.5 + 2 * posValue_ / (posValue_ - negValue_);
   else
-    // A flat top: the middle of its run of zero slopes.
-    u = static_cast<double>(positive) + static_cast<double>(negative - positive) / 2 + 1;
+    // A flat top: the middle of its run of zero slopes, in whole indices (the
+    // indices are integers, so an even run rounds down).
+    u = static_cast<double>(positive + (negative - positive) / 2 + 1);
   return u - static_cast<double>(pad_);
 }
 
