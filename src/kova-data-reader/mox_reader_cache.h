@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "foundation/diagnostics/data_errors.h"
 #include "foundation/diagnostics/throw.h"
 #include "kova-data-reader/byte_buffer.h"
-#include "foundation/diagnostics/data_errors.h"
 #include "kova-data-reader/mox_frame_header.h"
 #include "kova-data-reader/stream_io.h"
 
