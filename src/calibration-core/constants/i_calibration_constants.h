@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "calibration-core/transformation/i_calibration_transformator.h"
+#include "calibration-core/transformation/i_cloneable.h"
 
 namespace ovra::calibration {
 

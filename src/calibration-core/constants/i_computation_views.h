@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calibration-core/transformation/i_calibration_transformator.h"
+#include "calibration-core/transformation/i_cloneable.h"
 
 namespace ovra::calibration {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "calibration-core/transformation/i_calibration_transformator.h"
+#include "calibration-core/transformation/i_cloneable.h"
 
 namespace ovra::calibration {
 
