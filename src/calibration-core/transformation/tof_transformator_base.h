@@ -9,7 +9,7 @@
 
 #include "calibration-core/constants/i_constants_serialization.h"
 #include "calibration-core/constants/i_constants_temperature_compensation.h"
-#include "calibration-core/serialization/tof_calib_blob.h"
+#include "calibration-core/serialization/tof_calib_blobs.h"
 #include "calibration-core/serialization/transformator_text.h"
 #include "calibration-core/transformation/policies/constants_setting.h"
 #include "calibration-core/transformation/transformator_base.h"
