@@ -1,12 +1,12 @@
 #include "calibration-core/utilities/transformation_functors.h"
 
-#include <omp.h>
-
 #include <climits>
 #include <numeric>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "foundation/platform/team_size.h"
 
 namespace ovra::calibration::Functors {
 namespace {
@@ -53,8 +53,8 @@ std::string errorOf(F call) {
 
 // Restores the team size that a test changed.
 struct TeamSize {
-  explicit TeamSize(int size) : saved(omp_get_max_threads()) { omp_set_num_threads(size); }
-  ~TeamSize() { omp_set_num_threads(saved); }
+  explicit TeamSize(std::uint32_t size) : saved(platform::teamSize()) { platform::setTeamSize(size); }
+  ~TeamSize() { platform::setTeamSize(static_cast<std::uint32_t>(saved)); }
   int saved;
 };
 
