@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "math/built_function.h"
+
 #include "math/cfunction/fixed_element_function.h"
 #include "math/cfunction/function.h"
 
@@ -11,13 +13,7 @@ namespace {
 
 using ovra::math::CFixedElementFunction;
 
-struct Built {
-  CFixedElementFunction f;
-  Built(int kind, const std::vector<double>& x, const std::vector<double>& y) : f(kind) {
-    int status = 0;
-    f.Init(x, y, status);
-  }
-};
+using Built = ::Built<CFixedElementFunction>;
 
 TEST(FixedElementFunction, PiecewiseLinearOnBars) {
   const Built f(CFixedElementFunction::kLinear, {0, 1, 3}, {0, 2, 2});

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "math/built_function.h"
+
 #include "math/cfunction/spec1d_element_function.h"
 
 namespace {
@@ -14,13 +16,7 @@ using Kind = CSpec1dElementFunction::ElementKind;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-struct Built {
-  CSpec1dElementFunction f;
-  Built(int kind, const std::vector<double>& x, const std::vector<double>& y) : f(kind) {
-    int status = 0;
-    f.Init(x, y, status);
-  }
-};
+using Built = ::Built<CSpec1dElementFunction>;
 
 struct Point {
   double x, value, derivative;

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "math/built_function.h"
+
 #include "math/cfunction/spec1d_element_function.h"
 #include "math/splines/akima.h"
 #include "math/splines/cubic_spline.h"
@@ -21,13 +23,7 @@ using ::testing::ThrowsMessage;
 
 constexpr double kMinNormal = 2.2250738585072014e-308;
 
-struct Built {
-  CSpec1dElementFunction f;
-  Built(int kind, const std::vector<double>& x, const std::vector<double>& y) : f(kind) {
-    int status = 0;
-    f.Init(x, y, status);
-  }
-};
+using Built = ::Built<CSpec1dElementFunction>;
 
 TEST(CubicSpline, EvaluatesNodesBetweenAndBeyond) {
   const Built spline(Kind::kCubicSpline, {0, 1, 2}, {0, 1, 0, 0, -3, 0});
