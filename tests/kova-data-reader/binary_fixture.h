@@ -46,6 +46,19 @@ inline Bytes toLe32(const std::vector<std::int32_t>& values) {
   return bytes;
 }
 
+// A per-scan LZF block at offset 0 holding the given compressed scans:
+// first word 0, scan count, offset table, the scans.
+inline Bytes scanBlock(const std::vector<Bytes>& scans) {
+  Bytes bytes;
+  appendLe32(bytes, 0);
+  appendLe32(bytes, static_cast<std::uint32_t>(scans.size()));
+  auto offset = static_cast<std::uint32_t>(8 + 4 * (scans.size() + 1));
+  appendLe32(bytes, offset);
+  for (const auto& scan : scans) appendLe32(bytes, offset += static_cast<std::uint32_t>(scan.size()));
+  for (const auto& scan : scans) append(bytes, scan);
+  return bytes;
+}
+
 inline std::istringstream streamOf(const Bytes& bytes) {
   return std::istringstream(std::string(bytes.begin(), bytes.end()), std::ios::binary);
 }

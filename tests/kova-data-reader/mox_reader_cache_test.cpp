@@ -32,14 +32,9 @@ std::vector<unsigned char> scanBytes(const MoxReaderCache& cache, std::uint32_t 
 
 // A block of `sizes.size()` scans of the given compressed sizes at offset 0.
 Bytes blockOfSizes(const std::vector<std::uint32_t>& sizes) {
-  Bytes bytes;
-  test::appendLe32(bytes, 0);
-  test::appendLe32(bytes, static_cast<std::uint32_t>(sizes.size()));
-  std::uint32_t offset = 8 + 4 * static_cast<std::uint32_t>(sizes.size() + 1);
-  test::appendLe32(bytes, offset);
-  for (auto size : sizes) test::appendLe32(bytes, offset += size);
-  bytes.resize(offset, 0x5A);
-  return bytes;
+  std::vector<Bytes> scans;
+  for (auto size : sizes) scans.emplace_back(size, 0x5A);
+  return test::scanBlock(scans);
 }
 
 TEST(MoxReaderCache, ReadsTheScansOfAHandWrittenBlock) {
