@@ -7,10 +7,12 @@
 
 #include "foundation/diagnostics/throw.h"
 #include "process-frames/data_frame.h"
+#include "process-frames/test_frames.h"
 
 namespace {
 
 using ovra::algorithm::DataFrame;
+using ovra::algorithm::testing::store;
 using ::testing::ElementsAre;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
@@ -83,27 +85,9 @@ TEST(DataFrame, ScanRefusalKeepsGrantedPeaks) {
   EXPECT_EQ(frame.intensities.size(), 6u);
 }
 
-// Fills the frame the way the decoder does: offsets and arrays written in place.
-template <class Frame>
-void store(Frame& frame, std::initializer_list<std::initializer_list<typename Frame::Index>> scans) {
-  std::uint64_t peaks = 0;
-  for (const auto& scan : scans) peaks += scan.size();
-  frame.tryEnsureAllocation(scans.size(), peaks);
-  frame.scanCount = 0;
-  std::uint64_t position = 0;
-  for (const auto& scan : scans) {
-    for (const auto index : scan) {
-      frame.indices[position] = index;
-      frame.intensities[position] = static_cast<typename Frame::Intensity>(index * 10);
-      ++position;
-    }
-    frame.scanOffsets[++frame.scanCount] = position;
-  }
-}
-
 TEST(DataFrame, ScanAccessorsSpanEachScanAndRefillKeepsArrays) {
   DataFrame<double, float> frame(0, 0, true);
-  store(frame, {{1, 2, 3}, {}, {4, 5}});
+  store<double, float>(frame, {{{1, 10}, {2, 20}, {3, 30}}, {}, {{4, 40}, {5, 50}}});
   EXPECT_EQ(frame.getScanCount(), 3u);
   EXPECT_EQ(frame.indicesEnd(0) - frame.indicesBegin(0), 3);
   EXPECT_EQ(frame.indicesBegin(1), frame.indicesEnd(1));
@@ -112,7 +96,7 @@ TEST(DataFrame, ScanAccessorsSpanEachScanAndRefillKeepsArrays) {
   EXPECT_EQ(*frame.intensitiesBegin(2), 40.0f);
   EXPECT_EQ(frame.intensitiesEnd(2) - frame.intensitiesBegin(2), 2);
 
-  store(frame, {{7}});
+  store<double, float>(frame, {{{7, 70}}});
   EXPECT_EQ(frame.getScanCount(), 1u);
   EXPECT_EQ(frame.indices.size(), 5u);
   EXPECT_EQ(frame.scanOffsets[frame.scanCount], 1u);
