@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/platform/little_endian.h"
+
+namespace ovra::calibration {
+
+// A packed little-endian block, cleared to zero before it is filled, so fields nobody sets are zeros.
+class LegacyBlock {
+ public:
+  explicit LegacyBlock(std::size_t size) : bytes_(size, 0) {}
+
+  template <class T>
+  void put(std::size_t offset, T value) {
+    platform::storeLittleEndian(value, bytes_.data() + offset);
+  }
+  void appendDoubles(const std::vector<double>& values);
+
+  const std::vector<unsigned char>& bytes() const { return bytes_; }
+
+ private:
+  std::vector<unsigned char> bytes_;
+};
+
+// Appends bytes at the end of a caller's byte vector.
+class CalibBlobWriteAccess {
+ public:
+  explicit CalibBlobWriteAccess(std::vector<unsigned char>& blob) : blob_(blob) {}
+  bool Write(const unsigned char* buffer, std::int64_t bytes);
+
+ private:
+  std::vector<unsigned char>& blob_;
+};
+
+namespace CalibratorUtil {
+
+void WriteAndThrow(CalibBlobWriteAccess& access, const unsigned char* buffer, std::int64_t bytes);
+
+}  // namespace CalibratorUtil
+
+}  // namespace ovra::calibration

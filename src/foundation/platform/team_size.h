@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+namespace ovra::platform {
+
+// The number of threads that the library's parallel regions use. One
+// process-wide value: set by the client, read by every parallel loop (which
+// names it in its thread-count clause), so no other state of the OpenMP
+// run time is touched.
+//
+// Zero means a team of one; a size above what the machine can use is cut to
+// kMaxThreadsPerCore threads per hardware thread. A child made by fork() runs
+// with a team of one, since the parent's worker threads do not exist there.
+void setTeamSize(std::uint32_t requested);
+int teamSize();
+
+inline constexpr int kMaxThreadsPerCore = 4;
+
+// Whether the calling thread already runs inside a parallel region.
+bool inParallelRegion();
+
+}  // namespace ovra::platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include <boost/thread/tss.hpp>
+
+namespace ovra::io::kova {
+
+// The last error text of one family of exports, kept per calling thread. A
+// thread's text is created on its first failure, replaced by every later one,
+// never cleared by a success, and freed when the thread ends.
+class ErrorStore {
+ public:
+  void store(const std::exception& error);
+  std::string read() const;
+
+  // Copies the text into `buffer` cut to `length` - 1 bytes and terminated
+  // (nothing when `length` is 0); returns the text's length plus one.
+  std::uint32_t copy(char* buffer, std::uint32_t length) const;
+
+ private:
+  boost::thread_specific_ptr<std::string> text_;
+};
+
+ErrorStore& frameErrors();
+ErrorStore& visualizationErrors();
+ErrorStore& spectrumOnlyErrors();
+
+// Runs `body` and returns its result; a std::exception becomes `failure`, with
+// its text stored for the calling thread.
+template <class R, class Body>
+R guarded(ErrorStore& store, R failure, Body&& body) {
+  try {
+    return body();
+  } catch (const std::exception& error) {
+    store.store(error);
+    return failure;
+  }
+}
+
+}  // namespace ovra::io::kova
