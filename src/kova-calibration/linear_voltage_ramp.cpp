@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "foundation/diagnostics/throw.h"
-#include "kova-calibration/classic_stream.h"
+#include "foundation/text/classic_stream.h"
 
 namespace ovra::calibration::kova {
 
@@ -30,7 +30,7 @@ LinearVoltageRamp::LinearVoltageRamp(int ndelay, int ncycles, double vstart, dou
 }
 
 std::string LinearVoltageRamp::toString() const {
-  auto text = classicStream();
+  auto text = ovra::text::classicOutput();
   text << "[ LinearVoltageRamp: ndelay = " << ndelay_ << ", ncycles = " << ncycles_ << ", voltage = " << vstart_
        << " ... " << vend_ << " (pol=" << (isNegativePolarity() ? "-" : "+") << ") ]";
   return text.str();

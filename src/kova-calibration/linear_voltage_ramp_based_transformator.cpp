@@ -11,9 +11,10 @@
 
 #include <boost/core/noncopyable.hpp>
 
+#include "foundation/logger/logger.h"
 #include "foundation/diagnostics/throw.h"
 #include "foundation/numeric/double_to_int.h"
-#include "kova-calibration/classic_stream.h"
+#include "foundation/text/classic_stream.h"
 #include "kova-calibration/linearly_continued_function.h"
 
 namespace ovra::calibration::kova {
@@ -47,18 +48,16 @@ int wholeScan(double scan) {
 
 class LinearVoltageRampBasedTransformator final : public ILinearVoltageRampBasedTransformator, boost::noncopyable {
  public:
-  // Named for the logger that the object will hold; nothing is logged yet.
-  [[maybe_unused]] static constexpr const char* kLoggerName =
-      "ovra.calibration.kova.LinearVoltageRampBasedTransformator";
+  static constexpr const char* kLoggerName = "ovra.calibration.kova.LinearVoltageRampBasedTransformator";
 
   LinearVoltageRampBasedTransformator(const LinearVoltageRamp& ramp, double transitTime,
                                       const std::vector<double>& coefficients)
-      : ramp_(ramp), polaritySign_(polaritySignOf(ramp)), transitTime_(transitTime) {
+      : logger_(kLoggerName), ramp_(ramp), polaritySign_(polaritySignOf(ramp)), transitTime_(transitTime) {
     setCoefficients(coefficients);
   }
 
   std::string toString() const override {
-    auto text = classicStream();
+    auto text = ovra::text::classicOutput();
     text << "[ ILinearVoltageRampBasedTransformator: transit time = " << transitTime_ << " TOF scans"
          << "\n  " << ramp_.toString() << "\n  [ coeffs = " << coefficients_[0] << ", " << coefficients_[1] << ", "
          << coefficients_[2] << ", " << coefficients_[3] << " ] ]";
@@ -105,6 +104,7 @@ class LinearVoltageRampBasedTransformator final : public ILinearVoltageRampBased
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = (this->*convert)(static_cast<double>(begin) + i);
   }
 
+  logging::Logger logger_;  // held like every component's logger; nothing writes to it
   LinearVoltageRamp ramp_;
   double polaritySign_;
   double transitTime_;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/diagnostics/throw.h"
-#include "kova-calibration/classic_stream.h"
+#include "foundation/text/classic_stream.h"
 
 namespace ovra::calibration::kova {
 namespace {
@@ -17,7 +17,7 @@ constexpr double kSmallestScale = 0.001;
 constexpr int kScaleDigits = 6;
 
 [[noreturn]] void throwTooStrong(double scale) {
-  auto text = classicStream();
+  auto text = ovra::text::classicOutput();
   text << "Attempting too-strong pressure compensation (X = " << std::fixed << std::setprecision(kScaleDigits) << scale
        << "); would result in inversion of slope of transformation function.";
   OVRA_THROW(std::runtime_error(text.str()));

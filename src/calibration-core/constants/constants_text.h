@@ -4,28 +4,20 @@
 #include <sstream>
 #include <string>
 
+#include "foundation/text/classic_stream.h"
+
 namespace ovra::calibration::Constants {
+
+using ovra::text::classicInput;
+using ovra::text::classicOutput;
 
 // Digits that let a double be read back to the same bits.
 inline constexpr int kSerializationDigits = 18;
-
-// A stream in the classic locale: text forms are read by other programs and must not follow the host.
-inline std::ostringstream classicOutput() {
-  std::ostringstream os;
-  os.imbue(std::locale::classic());
-  return os;
-}
 
 inline std::ostringstream serializationOutput() {
   std::ostringstream os = classicOutput();
   os.precision(kSerializationDigits);
   return os;
-}
-
-inline std::istringstream classicInput(const std::string& text) {
-  std::istringstream is(text);
-  is.imbue(std::locale::classic());
-  return is;
 }
 
 // A value that cannot be read is taken as 0.

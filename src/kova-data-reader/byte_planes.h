@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace ovra::io::kova {
+
+// 32-bit words stored as four byte planes: of B bytes, each plane holds
+// B / 4 bytes, least significant plane first. Bytes beyond the four planes
+// are ignored.
+class BytePlanes {
+ public:
+  explicit BytePlanes(std::span<const unsigned char> bytes) : bytes_(bytes.data()), words_(bytes.size() / 4) {}
+
+  std::size_t wordCount() const { return words_; }
+
+  // `i` must be below wordCount().
+  std::uint32_t operator[](std::size_t i) const {
+    return std::uint32_t{bytes_[i]} | std::uint32_t{bytes_[words_ + i]} << 8 |
+           std::uint32_t{bytes_[2 * words_ + i]} << 16 | std::uint32_t{bytes_[3 * words_ + i]} << 24;
+  }
+
+ private:
+  const unsigned char* bytes_;
+  std::size_t words_;
+};
+
+}  // namespace ovra::io::kova

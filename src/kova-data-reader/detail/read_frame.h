@@ -1,0 +1,99 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include <boost/numeric/conversion/cast.hpp>
+
+#include "kova-data-reader/detail/decode_scan_range.h"
+#include "process-frames/data_frame.h"
+
+namespace ovra::io::kova {
+
+namespace detail {
+
+// Collects the peaks of one scan, then appends them to a DataFrame as that
+// scan's slot. The decoder announces a bound on each scan's peaks first, so
+// peaks are stored by position, without a capacity test per peak.
+template <class Frame, class Keep>
+class FrameCollector {
+ public:
+  using Index = typename Frame::Index;
+  using Intensity = typename Frame::Intensity;
+
+  FrameCollector(Frame& frame, Keep keep) : frame_(frame), keep_(keep) {}
+
+  void expectAtMost(std::size_t atMost) {
+    if (indices_.size() < atMost) {
+      indices_.resize(atMost);
+      intensities_.resize(atMost);
+    }
+  }
+
+  void operator()(std::uint32_t index, std::uint32_t intensity) {
+    if (!keep_(index, intensity)) return;
+    indices_[count_] = static_cast<Index>(index);
+    intensities_[count_] = static_cast<Intensity>(intensity);
+    ++count_;
+  }
+
+  void scanDone() {
+    const std::uint64_t start = frame_.scanOffsets[frame_.scanCount];
+    frame_.tryEnsureAllocation(frame_.scanCount + 1, start + count_);
+    std::copy_n(indices_.begin(), count_, frame_.indices.begin() + static_cast<std::ptrdiff_t>(start));
+    std::copy_n(intensities_.begin(), count_, frame_.intensities.begin() + static_cast<std::ptrdiff_t>(start));
+    frame_.scanOffsets[frame_.scanCount + 1] = start + count_;
+    ++frame_.scanCount;
+    count_ = 0;
+  }
+
+ private:
+  Frame& frame_;
+  Keep keep_;
+  std::vector<Index> indices_;
+  std::vector<Intensity> intensities_;
+  std::size_t count_ = 0;
+};
+
+template <class Reader, class Frame, class Keep>
+void collectFrame(Reader& reader, std::int64_t frameId, Frame& frame, std::uint32_t scanBegin, std::uint32_t scanEnd,
+                  Keep keep) {
+  frame.scanCount = 0;
+  FrameCollector<Frame, Keep> collector(frame, keep);
+  decodeScanRange(
+      reader, frameId, scanBegin, scanEnd, collector, [&](std::uint32_t) { collector.scanDone(); },
+      reader.getDefaultNormalizationType());
+}
+
+}  // namespace detail
+
+// The chromatogram form: every peak of the scans [scanBegin, scanEnd), which
+// must lie in 32 bits, normalised with the analysis default.
+template <class Reader>
+void readFrame(Reader& reader, std::int64_t frameId, algorithm::DataFrame<std::uint32_t, std::uint32_t>& frame,
+               std::int64_t scanBegin, std::int64_t scanEnd) {
+  const auto end = boost::numeric_cast<std::uint32_t>(scanEnd);
+  const auto begin = boost::numeric_cast<std::uint32_t>(scanBegin);
+  detail::collectFrame(reader, frameId, frame, begin, end, [](std::uint32_t, std::uint32_t) { return true; });
+}
+
+// The spectra form: peaks whose normalised intensity is not 0.
+template <class Reader>
+void readFrame(Reader& reader, std::int64_t frameId, algorithm::DataFrame<std::int32_t, std::int32_t>& frame,
+               std::uint32_t scanBegin, std::uint32_t scanEnd) {
+  detail::collectFrame(reader, frameId, frame, scanBegin, scanEnd,
+                       [](std::uint32_t, std::uint32_t intensity) { return intensity != 0; });
+}
+
+// The projection form: peaks whose index lies in [lo, hi].
+template <class Reader>
+void readFrame(Reader& reader, std::int64_t frameId, algorithm::DataFrame<double, float>& frame,
+               std::uint32_t scanBegin, std::uint32_t scanEnd, double lo, double hi) {
+  detail::collectFrame(reader, frameId, frame, scanBegin, scanEnd, [lo, hi](std::uint32_t index, std::uint32_t) {
+    const auto position = static_cast<double>(index);
+    return lo <= position && position <= hi;
+  });
+}
+
+}  // namespace ovra::io::kova

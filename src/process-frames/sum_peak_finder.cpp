@@ -1,0 +1,232 @@
+#include "process-frames/sum_peak_finder.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "foundation/diagnostics/throw.h"
+#include "process-frames/algorithm/partial_sums.h"
+#include "process-frames/algorithm/peak_detector.h"
+#include "process-frames/saturating_sum.h"
+
+namespace ovra::algorithm {
+namespace {
+
+// Room to spare when the width table grows, so that profiles a little longer
+// than the last one do not rebuild it.
+constexpr std::uint64_t kTableSlack = 5000;
+// The TOF indices that the triple path's width table covers.
+constexpr std::uint64_t kSparseTableSize = 1000000;
+constexpr RawPeak<int, int> kEndMarker{-1, 0, 0};
+
+// Reused between calls on one thread and only ever grown.
+struct Scratch {
+  std::vector<std::int32_t> padded;
+  std::vector<double> prefixSums;
+  std::vector<double> derivative;
+  std::vector<double> windowSums;
+  std::vector<std::int64_t> cellTotals;
+  std::vector<RawPeak<int, int>> cluster;
+  std::vector<std::int32_t> clusterProfile;
+};
+
+Scratch& scratch() {
+  thread_local Scratch buffers;
+  return buffers;
+}
+
+// Prefix sums of a profile whose only non-zero cells are the listed ones,
+// exactly as the dense path holds them. Those around the stretch being swept
+// are kept at hand; others are looked up among the cells.
+class SweptPrefixSums {
+ public:
+  SweptPrefixSums(std::span<const std::int32_t> profile, std::span<const std::uint64_t> cells,
+                  std::span<const std::int64_t> totals, std::vector<double>& window)
+      : profile_(profile), cells_(cells), totals_(totals), window_(window) {}
+
+  // Readies the sums of positions low .. high.
+  void hold(std::uint64_t low, std::uint64_t high) {
+    std::int64_t total = low == 0 ? 0 : totalAt(low - 1);
+    if (window_.size() < high - low + 1) window_.resize(high - low + 1);
+    for (std::uint64_t p = low; p <= high; ++p) {
+      total += profile_[p];
+      window_[p - low] = static_cast<double>(total);
+    }
+    low_ = low;
+    high_ = high;
+  }
+
+  // Past the end the profile counts as zero.
+  double operator()(std::uint64_t p) const {
+    const std::uint64_t q = std::min<std::uint64_t>(p, profile_.size() - 1);
+    if (q >= low_ && q <= high_) return window_[q - low_];
+    return static_cast<double>(totalAt(q));
+  }
+
+ private:
+  std::int64_t totalAt(std::uint64_t q) const {
+    const auto upTo = std::upper_bound(cells_.begin(), cells_.end(), q);
+    return totals_[static_cast<std::size_t>(upTo - cells_.begin())];
+  }
+
+  std::span<const std::int32_t> profile_;
+  std::span<const std::uint64_t> cells_;
+  std::span<const std::int64_t> totals_;  // totals_[j]: the sum of the first j cells
+  std::vector<double>& window_;
+  std::uint64_t low_ = 1;
+  std::uint64_t high_ = 0;
+};
+
+// Profile values and window sums at any position, for the peaks found by the
+// sweep: a flat top can put a peak far from the stretch that completes it.
+struct SweptValues {
+  std::span<const std::int32_t> profile;
+  std::span<const FilledRange> ranges;
+  const SweptPrefixSums& prefix;
+
+  std::int32_t height(std::uint64_t p) const { return profile[p]; }
+  double area(std::uint64_t p) const {
+    const auto range = std::lower_bound(ranges.begin(), ranges.end(), p,
+                                        [](const FilledRange& r, std::uint64_t value) { return r.last < value; });
+    if (range == ranges.end() || range->first > p) return 0;
+    return windowSumAt(prefix, p, range->half);
+  }
+};
+
+}  // namespace
+
+SumPeakFinder::SumPeakFinder(double indexOffset, double resolution)
+    : indexOffset_(indexOffset), resolution_(resolution) {
+  widths_.setWidths(0, indexOffset_, resolution_, 1.0);
+}
+
+void SumPeakFinder::rebuildTable(std::uint64_t size) {
+  widths_.setWidths(size, indexOffset_, resolution_, 1.0);
+  tableSize_ = size;
+}
+
+void SumPeakFinder::coverIndicesBelow(std::int64_t end) {
+  if (widths_.empty() || end > static_cast<std::int64_t>(tableSize_))
+    rebuildTable(static_cast<std::uint64_t>(std::max<std::int64_t>(end, 0)) + kTableSlack);
+}
+
+// Zeros on both sides of a profile too short for its widest window.
+std::uint64_t SumPeakFinder::padding() const { return 3 * (widths_.lastWidth() + 1); }
+
+void SumPeakFinder::findPeaks(std::span<const std::int32_t> profile, std::int32_t offset, CentroidPeakSink sink) {
+  const std::uint64_t n = profile.size();
+  if (n == 0) return;
+  coverIndicesBelow(std::int64_t{offset} + static_cast<std::int64_t>(n));
+  Scratch& s = scratch();
+  std::uint64_t pad = padding();
+  std::span<const std::int32_t> buffer = profile;
+  if (n < pad) {
+    s.padded.assign(n + 2 * pad, 0);
+    std::copy(profile.begin(), profile.end(), s.padded.begin() + static_cast<std::ptrdiff_t>(pad));
+    buffer = s.padded;
+  } else {
+    pad = 0;
+  }
+  partial_sum_calculations(buffer, buffer.size(), offset, widths_, s.prefixSums, s.derivative, s.windowSums);
+  detectPeaks(buffer, buffer.size(), s.derivative, s.windowSums, widths_, pad, offset, sink);
+}
+
+void SumPeakFinder::findPeaksAround(std::span<const std::int32_t> profile, std::span<const std::uint64_t> nonZeroCells,
+                                    CentroidPeakSink sink) {
+  const std::uint64_t n = profile.size();
+  if (n == 0) return;
+  coverIndicesBelow(static_cast<std::int64_t>(n));
+  if (n < padding()) return findPeaks(profile, 0, sink);
+  if (!std::is_sorted(nonZeroCells.begin(), nonZeroCells.end()))
+    OVRA_THROW_LOCATED(std::invalid_argument("Non-zero cells must be listed in ascending order."));
+  const auto cells = nonZeroCells.first(
+      static_cast<std::size_t>(std::lower_bound(nonZeroCells.begin(), nonZeroCells.end(), n) - nonZeroCells.begin()));
+
+  Scratch& s = scratch();
+  // A cell listed twice counts once.
+  s.cellTotals.assign(1, 0);
+  for (std::size_t c = 0; c < cells.size(); ++c)
+    s.cellTotals.push_back(s.cellTotals.back() + (c > 0 && cells[c] == cells[c - 1] ? 0 : profile[cells[c]]));
+  const auto ranges = filledRanges(widths_, n, 0);
+  SweptPrefixSums sums(profile, cells, s.cellTotals, s.prefixSums);
+  const SweptValues values{profile, ranges, sums};
+  PeakDetector detector(widths_, n, 0, 0);
+
+  // A cell reaches the slopes of the positions up to one half width plus one
+  // away, so beyond that every slope is zero and changes nothing.
+  const std::uint64_t reach = widths_.lastWidth() / 2 + 1;
+  std::size_t range = 0;
+  for (std::size_t c = 0; c < cells.size() && range < ranges.size();) {
+    const std::uint64_t first = cells[c] > reach ? cells[c] - reach : 0;
+    std::uint64_t last = std::min(cells[c] + reach, n - 1);
+    for (++c; c < cells.size() && cells[c] <= last + 1 + reach; ++c) last = std::min(cells[c] + reach, n - 1);
+    // The slopes of the stretch and the window sums of peaks near it.
+    const std::uint64_t margin = reach + 2;
+    sums.hold(first > margin ? first - margin : 0, std::min(last + margin, n - 1));
+
+    for (std::uint64_t k = first; k <= last; ++k) {
+      while (range < ranges.size() && ranges[range].last < k) ++range;
+      if (range == ranges.size()) break;
+      if (ranges[range].first > k) continue;
+      detector.step(k, slopeAt(sums, k, ranges[range].half), values, sink);
+    }
+  }
+}
+
+namespace {
+
+void flushCluster(std::span<const RawPeak<int, int>> cluster, std::uint64_t width, SumPeakFinder& finder,
+                  CentroidPeakSink& sink) {
+  const auto& front = cluster.front();
+  const auto& back = cluster.back();
+  if (cluster.size() == 1) {
+    sink.addPeak(front.index, front.intensity, front.intensity);
+    return;
+  }
+  if (std::int64_t{back.index} - front.index <= 1) {
+    std::int64_t weighted = 0;
+    std::int64_t total = 0;
+    std::int32_t highest = front.intensity;
+    for (const auto& peak : cluster) {
+      weighted += std::int64_t{peak.index} * peak.intensity;
+      total += peak.intensity;
+      highest = std::max(highest, peak.intensity);
+    }
+    sink.addPeak(static_cast<double>(weighted) / static_cast<double>(total), highest, static_cast<double>(total));
+    return;
+  }
+  const auto margin = static_cast<std::int64_t>(width) + 3;
+  const std::int64_t start = front.index - margin;
+  auto& profile = scratch().clusterProfile;
+  profile.assign(static_cast<std::size_t>(std::int64_t{back.index} - front.index + 2 * margin), 0);
+  for (const auto& peak : cluster) addSaturating(profile[static_cast<std::size_t>(peak.index - start)], peak.intensity);
+  finder.findPeaks(profile, static_cast<std::int32_t>(start), sink);
+}
+
+}  // namespace
+
+void SumPeakFinder::findPeaksSparse(std::vector<RawPeak<int, int>>& peaks, CentroidPeakSink sink) {
+  if (peaks.empty()) return;
+  rebuildTable(kSparseTableSize);
+  WidthEntry entry = widths_.indexForIndex(static_cast<std::uint64_t>(peaks.front().index));
+  peaks.push_back(kEndMarker);
+  auto& cluster = scratch().cluster;
+  cluster.clear();
+  for (std::size_t k = 0; k < peaks.size(); ++k) {
+    const RawPeak<int, int> peak = peaks[k];
+    const bool endMarker = k + 1 == peaks.size();
+    if (!endMarker && static_cast<std::uint64_t>(peak.index) > entry.end)
+      entry = widths_.indexForIndex(static_cast<std::uint64_t>(peak.index));
+    if (!cluster.empty()) {
+      // The end marker's gap is negative, which closes the last cluster.
+      const std::int64_t gap = std::int64_t{peak.index} - cluster.back().index;
+      if (gap < 0 || static_cast<std::uint64_t>(gap) > 3 * entry.width) {
+        flushCluster(cluster, entry.width, *this, sink);
+        cluster.clear();
+      }
+    }
+    cluster.push_back(peak);
+  }
+  cluster.clear();
+}
+
+}  // namespace ovra::algorithm
