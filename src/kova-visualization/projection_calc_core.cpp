@@ -1,0 +1,318 @@
+#include "kova-visualization/projection_calc_core.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "foundation/numeric/double_to_int.h"
+#include "kova-visualization/detail/helper.h"
+#include "math/regression/linear_regression.h"
+
+namespace ovra::algorithm::kova_projections {
+
+namespace {
+
+constexpr std::uint16_t kNoBin = 0xFFFF;
+constexpr std::int32_t kMaxSideLength = 65535;
+constexpr std::int32_t kMaxRow = 65534;
+constexpr int kFitPoints = 10;
+constexpr Range kUnbounded = {std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()};
+
+enum Side { RtMobRows, RtMobColumns, RtMzRows, RtMzColumns, MobMzRows, MobMzColumns };
+
+void checkSideLengths(const SideLengths& sides) {
+  for (const std::int32_t side : sides)
+    if (side < 1 || side > kMaxSideLength) throwLogic("ProjectionCalcCore: bad projection side length");
+}
+
+void checkFinite(std::initializer_list<Range> ranges) {
+  for (const Range& range : ranges)
+    if (!std::isfinite(range.lo) || !std::isfinite(range.hi)) throwLogic("ProjectionCalcCore: range is not finite");
+}
+
+std::int32_t ceilToInt32(double value) { return numeric::truncateToInteger<std::int32_t>(std::ceil(value)); }
+
+// The bin of `value` among `bins` equal parts of `range`, clamped into the
+// image.
+std::uint16_t binOf(std::int32_t bins, double value, Range range) {
+  const double fraction = (value - range.lo) / (range.hi - range.lo);
+  const auto bin = numeric::truncateToInteger<std::int32_t>(std::floor(bins * fraction));
+  return static_cast<std::uint16_t>(std::clamp(bin, 0, bins - 1));
+}
+
+// The core positions from ceil(lowPosition) up to but not including
+// ceil(highPosition), none when that lies lower.
+struct AxisExtent {
+  std::int32_t first;
+  std::size_t length;
+};
+
+AxisExtent axisExtent(double lowPosition, double highPosition, const char* tooLong) {
+  const std::int32_t first = ceilToInt32(lowPosition);
+  const std::int32_t last = std::max(first, ceilToInt32(highPosition));
+  const std::int64_t length = std::int64_t{last} - first;
+  if (length > ProjectionCalcCore::kMaxAxisLength) throwLogic(tooLong);
+  return {first, static_cast<std::size_t>(length)};
+}
+
+// Where the positions of an axis go in one image: a bin per position, and the
+// number of positions per bin.
+struct AxisBinning {
+  std::int32_t bins;
+  std::vector<std::uint16_t>& binOfPosition;
+  std::vector<std::int32_t>& positionsPerBin;
+};
+
+template <class ValueAt>
+void binAxis(const AxisExtent& extent, ValueAt valueAt, Range range, AxisBinning a, AxisBinning b) {
+  for (AxisBinning* binning : {&a, &b}) {
+    binning->binOfPosition.resize(extent.length);
+    binning->positionsPerBin.assign(static_cast<std::size_t>(binning->bins), 0);
+  }
+  for (std::size_t i = 0; i < extent.length; ++i) {
+    const double value = valueAt(static_cast<std::int32_t>(extent.first + static_cast<std::int64_t>(i)));
+    for (AxisBinning* binning : {&a, &b}) {
+      const std::uint16_t bin = binOf(binning->bins, value, range);
+      binning->binOfPosition[i] = bin;
+      ++binning->positionsPerBin[bin];
+    }
+  }
+}
+
+std::uint16_t binAt(const std::vector<std::uint16_t>& map, std::int64_t offset) {
+  return offset >= 0 && offset < static_cast<std::int64_t>(map.size()) ? map[static_cast<std::size_t>(offset)] : kNoBin;
+}
+
+template <class T>
+void addAt(std::vector<T>& values, std::int64_t offset, T amount) {
+  if (offset >= 0 && offset < static_cast<std::int64_t>(values.size()))
+    values[static_cast<std::size_t>(offset)] += amount;
+}
+
+// The two core positions around `position` on an axis of `length` positions
+// from `first`: lower is the offset of floor(position), and the weight of the
+// lower one is floor(position) + 1 - position. Positions from which neither
+// neighbour lies on the axis are flagged, so no conversion can overflow.
+struct Neighbours {
+  bool onAxis;
+  std::int64_t lower;
+  float lowerWeight;
+};
+
+Neighbours neighboursOf(double position, std::int32_t first, std::size_t length) {
+  const double lowest = static_cast<double>(first) - 1.0;
+  if (!(position >= lowest && position < lowest + 1.0 + static_cast<double>(length))) return {false, 0, 0.0f};
+  // Inside this window the position fits an int64; truncation then a step down
+  // is floor without a library call.
+  auto floorIndex = static_cast<std::int64_t>(position);
+  if (static_cast<double>(floorIndex) > position) --floorIndex;
+  return {true, floorIndex - first, static_cast<float>(static_cast<double>(floorIndex + 1) - position)};
+}
+
+}  // namespace
+
+struct ProjectionCalcCore::Placement {
+  double scale;
+  double shift;
+  std::int32_t rtMzRow;
+  std::int32_t rtMobRow;
+};
+
+ProjectionCalcCore::ProjectionCalcCore()
+    : rtRange_(kUnbounded),
+      mobilityRange_(kUnbounded),
+      mzRange_(kUnbounded),
+      timeBounds_(kUnbounded),
+      latestTime_(kUnbounded.lo),
+      useLatestTime_(false) {}
+
+ProjectionCalcCore ProjectionCalcCore::initEmpty(const SideLengths& sides) {
+  checkSideLengths(sides);
+  ProjectionCalcCore core;
+  core.rtMobImage_ = Image<float>(sides[RtMobColumns], sides[RtMobRows]);
+  core.rtMzImage_ = Image<float>(sides[RtMzColumns], sides[RtMzRows]);
+  core.mobMzImage_ = Image<float>(sides[MobMzColumns], sides[MobMzRows]);
+  return core;
+}
+
+ProjectionCalcCore::ProjectionCalcCore(Range rtRange, Range mobilityRange, Range mzRange, Range timeBounds,
+                                       const SideLengths& sides,
+                                       std::unique_ptr<calibration::kova::ITransformator> mobility,
+                                       std::shared_ptr<const calibration::ICalibrationTransformator> mz)
+    : rtRange_(rtRange),
+      mobilityRange_(mobilityRange),
+      mzRange_(mzRange),
+      timeBounds_(timeBounds),
+      latestTime_(timeBounds.lo),
+      useLatestTime_(true),
+      mobility_(std::move(mobility)),
+      mz_(std::move(mz)),
+      fitFrameIndices_(kFitPoints),
+      fitIndexShifts_(kFitPoints) {
+  checkSideLengths(sides);
+  checkFinite({rtRange, mobilityRange, mzRange, timeBounds});
+  if (!mobility_) throwLogic("No mobility trafo available.");
+  if (!mz_) throwLogic("No m/z trafo available.");
+  rtMzRowCounts_.assign(static_cast<std::size_t>(sides[RtMzRows]), 0);
+  rtMobRowCounts_.assign(static_cast<std::size_t>(sides[RtMobRows]), 0);
+  rtMobImage_ = Image<float>(sides[RtMobColumns], sides[RtMobRows]);
+  rtMzImage_ = Image<float>(sides[RtMzColumns], sides[RtMzRows]);
+  mobMzImage_ = Image<float>(sides[MobMzColumns], sides[MobMzRows]);
+  buildMzAxis(sides);
+  buildMobilityAxis(sides);
+}
+
+void ProjectionCalcCore::buildMzAxis(const SideLengths& sides) {
+  const AxisExtent extent = axisExtent(mz_->MassToDIndex(mzRange_.lo), mz_->MassToDIndex(mzRange_.hi),
+                                       "ProjectionCalcCore: the m/z range spans more than 67108864 TOF indices");
+  firstIndex_ = extent.first;
+  spectrum_.assign(extent.length, 0.0f);
+  binAxis(extent, [this](std::int32_t index) { return mz_->IndexToMass(index); }, mzRange_,
+          {sides[MobMzColumns], indexToMobMzColumn_, mobMzColumnCounts_},
+          {sides[RtMzColumns], indexToRtMzColumn_, rtMzColumnCounts_});
+}
+
+// Scan numbers fall as 1/K0 rises, so the axis starts at the upper 1/K0.
+void ProjectionCalcCore::buildMobilityAxis(const SideLengths& sides) {
+  const AxisExtent extent =
+      axisExtent(mobility_->oneOverK0ToScanNum(mobilityRange_.hi), mobility_->oneOverK0ToScanNum(mobilityRange_.lo),
+                 "ProjectionCalcCore: the mobility range spans more than 67108864 scans");
+  firstScan_ = extent.first;
+  mobilogram_.assign(extent.length, 0.0f);
+  binAxis(extent, [this](std::int32_t scan) { return mobility_->scanNumToOneOverK0(static_cast<double>(scan)); },
+          mobilityRange_, {sides[MobMzRows], scanToMobMzRow_, mobMzRowCounts_},
+          {sides[RtMobColumns], scanToRtMobColumn_, rtMobColumnCounts_});
+}
+
+bool ProjectionCalcCore::fitIndexMapping(const calibration::ICalibrationTransformator& core,
+                                         const calibration::ICalibrationTransformator& frame, double mzLo, double mzHi,
+                                         double& intercept, double& slope) {
+  fitFrameIndices_.resize(kFitPoints);
+  fitIndexShifts_.resize(kFitPoints);
+  for (int i = 0; i < kFitPoints; ++i) {
+    const double mass = mzLo + (mzHi - mzLo) / kFitPoints * i;
+    fitFrameIndices_[i] = frame.MassToDIndex(mass);
+    fitIndexShifts_[i] = core.MassToDIndex(mass) - fitFrameIndices_[i];
+  }
+  return linearRegression(fitFrameIndices_, fitIndexShifts_, intercept, slope);
+}
+
+// The row of a frame time in an image of `height` retention-time rows, or -1
+// for a time that falls into none.
+std::int32_t ProjectionCalcCore::frameRow(std::int32_t height, double time) const {
+  const double row = std::floor(height * (time - rtRange_.lo) / (rtRange_.hi - rtRange_.lo));
+  return row >= 0.0 && row <= kMaxRow ? static_cast<std::int32_t>(row) : -1;
+}
+
+ProjectionCalcCore::Placement ProjectionCalcCore::placeFrame(const calibration::ICalibrationTransformator& frameMz,
+                                                             double time) {
+  Placement placement{1.0, 0.0, frameRow(rtMzImage_.height(), time), frameRow(rtMobImage_.height(), time)};
+  double intercept = 0.0;
+  double slope = 0.0;
+  if (fitIndexMapping(*mz_, frameMz, mzRange_.lo, mzRange_.hi, intercept, slope)) {
+    placement.scale = 1.0 + slope;
+    placement.shift = intercept;
+  }
+  if (placement.rtMzRow >= rtMzImage_.height()) placement.rtMzRow = -1;
+  if (placement.rtMobRow >= rtMobImage_.height()) placement.rtMobRow = -1;
+  return placement;
+}
+
+void ProjectionCalcCore::addFrame(const ProjectionFrame& frame, const calibration::kova::ITransformator& frameMobility,
+                                  const calibration::ICalibrationTransformator& frameMz, std::uint32_t firstScan,
+                                  double time) {
+  if (!mobility_ || !mz_) throwLogic("ProjectionCalcCore: a core without calibrations takes no frames");
+  const Placement placement = placeFrame(frameMz, time);
+  if (placement.rtMzRow >= 0) ++rtMzRowCounts_[static_cast<std::size_t>(placement.rtMzRow)];
+  if (placement.rtMobRow >= 0) ++rtMobRowCounts_[static_cast<std::size_t>(placement.rtMobRow)];
+  latestTime_ = std::max(latestTime_, time);
+
+  float frameTotal = 0.0f;
+  for (std::uint64_t j = 0; j < frame.scanCount; ++j) {
+    // A scan without peaks adds zeros only.
+    if (frame.scanOffsets[j] == frame.scanOffsets[j + 1]) continue;
+    const double frameScan = static_cast<double>(std::uint64_t{firstScan} + j);
+    const double corePosition = mobility_->oneOverK0ToScanNum(frameMobility.scanNumToOneOverK0(frameScan));
+    frameTotal += addScan(frame, j, corePosition, placement);
+  }
+  chromatogram_.push_back({static_cast<float>(time), frameTotal});
+}
+
+// Adds the peaks of scan `scan` at core scan position `corePosition` and
+// returns their total intensity.
+float ProjectionCalcCore::addScan(const ProjectionFrame& frame, std::uint64_t scan, double corePosition,
+                                  const Placement& placement) {
+  const Neighbours scans = neighboursOf(corePosition, firstScan_, mobilogram_.size());
+  const std::int64_t lowerScan = scans.onAxis ? scans.lower : -2;
+  const float ws = scans.lowerWeight;
+  const float upperScanShare = 1 - ws;
+  const std::uint16_t lowerRow = binAt(scanToMobMzRow_, lowerScan);
+  const std::uint16_t upperRow = binAt(scanToMobMzRow_, lowerScan + 1);
+  const bool lowerRowInside = lowerRow < mobMzImage_.height();
+  const bool upperRowInside = upperRow < mobMzImage_.height();
+  const bool anyRowInside = lowerRowInside || upperRowInside;
+
+  float* const mobMz = mobMzImage_.data().data();
+  const auto mobMzHeight = static_cast<std::size_t>(mobMzImage_.height());
+  const std::int32_t mobMzWidth = mobMzImage_.width();
+  float* const rtMz = rtMzImage_.data().data();
+  const auto rtMzHeight = static_cast<std::size_t>(rtMzImage_.height());
+  const std::int32_t rtMzWidth = rtMzImage_.width();
+  const bool rtMzRowInside = placement.rtMzRow >= 0;
+  const auto rtMzRow = static_cast<std::size_t>(placement.rtMzRow);
+
+  const double* const indices = frame.indices.data();
+  const float* const intensities = frame.intensities.data();
+  float total = 0.0f;
+  for (std::uint64_t k = frame.scanOffsets[scan]; k < frame.scanOffsets[scan + 1]; ++k) {
+    const float v = intensities[k];
+    total += v;
+    const Neighbours index =
+        neighboursOf(placement.scale * indices[k] + placement.shift, firstIndex_, spectrum_.size());
+    if (!index.onAxis) continue;
+    const float wi = index.lowerWeight;
+    const float lowerPart = v * wi;
+    const float upperPart = v - lowerPart;
+    addAt(spectrum_, index.lower, lowerPart);
+    addAt(spectrum_, index.lower + 1, upperPart);
+
+    const std::uint16_t lowerMobMzColumn = binAt(indexToMobMzColumn_, index.lower);
+    const std::uint16_t upperMobMzColumn = binAt(indexToMobMzColumn_, index.lower + 1);
+    if (anyRowInside) {
+      const float upperScanPart = v * upperScanShare;
+      const float lowerScanPart = v * ws;
+      if (lowerMobMzColumn < mobMzWidth) {
+        float* column = mobMz + lowerMobMzColumn * mobMzHeight;
+        if (upperRowInside) column[upperRow] += upperScanPart * wi;
+        if (lowerRowInside) column[lowerRow] += lowerScanPart * wi;
+      }
+      if (upperMobMzColumn < mobMzWidth) {
+        float* column = mobMz + upperMobMzColumn * mobMzHeight;
+        if (upperRowInside) column[upperRow] += upperScanPart * (1 - wi);
+        if (lowerRowInside) column[lowerRow] += lowerScanPart * (1 - wi);
+      }
+    }
+
+    if (rtMzRowInside) {
+      const std::uint16_t lowerRtMzColumn = binAt(indexToRtMzColumn_, index.lower);
+      const std::uint16_t upperRtMzColumn = binAt(indexToRtMzColumn_, index.lower + 1);
+      if (lowerRtMzColumn < rtMzWidth) rtMz[lowerRtMzColumn * rtMzHeight + rtMzRow] += lowerPart;
+      if (upperRtMzColumn < rtMzWidth) rtMz[upperRtMzColumn * rtMzHeight + rtMzRow] += upperPart;
+    }
+  }
+
+  if (!scans.onAxis) return total;
+  addAt(mobilogram_, lowerScan, total * ws);
+  addAt(mobilogram_, lowerScan + 1, total - total * ws);
+  if (placement.rtMobRow >= 0) {
+    const auto row = static_cast<std::size_t>(placement.rtMobRow);
+    const std::uint16_t lowerColumn = binAt(scanToRtMobColumn_, lowerScan);
+    const std::uint16_t upperColumn = binAt(scanToRtMobColumn_, lowerScan + 1);
+    const float upperShare = upperScanShare * total;
+    if (upperColumn < rtMobImage_.width()) rtMobImage_(upperColumn, row) += upperShare;
+    if (lowerColumn < rtMobImage_.width()) rtMobImage_(lowerColumn, row) += total - upperShare;
+  }
+  return total;
+}
+
+}  // namespace ovra::algorithm::kova_projections
