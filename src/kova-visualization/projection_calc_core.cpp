@@ -238,81 +238,83 @@ void ProjectionCalcCore::addFrame(const ProjectionFrame& frame, const calibratio
   chromatogram_.push_back({static_cast<float>(time), frameTotal});
 }
 
+// Where the peaks of one scan go on the mobility axis: the two core scans
+// around its core position, and their rows in the mobility x m/z image
+// (kNoBin off the image).
+struct ProjectionCalcCore::ScanBins {
+  Neighbours scans;
+  float upperWeight;
+  std::uint16_t lowerRow;
+  std::uint16_t upperRow;
+};
+
 // Adds the peaks of scan `scan` at core scan position `corePosition` and
 // returns their total intensity.
 float ProjectionCalcCore::addScan(const ProjectionFrame& frame, std::uint64_t scan, double corePosition,
                                   const Placement& placement) {
-  const Neighbours scans = neighboursOf(corePosition, firstScan_, mobilogram_.size());
-  const std::int64_t lowerScan = scans.onAxis ? scans.lower : -2;
-  const float ws = scans.lowerWeight;
-  const float upperScanShare = 1 - ws;
-  const std::uint16_t lowerRow = binAt(scanToMobMzRow_, lowerScan);
-  const std::uint16_t upperRow = binAt(scanToMobMzRow_, lowerScan + 1);
-  const bool lowerRowInside = lowerRow < mobMzImage_.height();
-  const bool upperRowInside = upperRow < mobMzImage_.height();
-  const bool anyRowInside = lowerRowInside || upperRowInside;
+  ScanBins bins{neighboursOf(corePosition, firstScan_, mobilogram_.size()), 0.0f, kNoBin, kNoBin};
+  if (!bins.scans.onAxis) bins.scans.lower = -2;
+  bins.upperWeight = 1 - bins.scans.lowerWeight;
+  const auto rowInImage = [this](std::uint16_t row) { return row < mobMzImage_.height() ? row : kNoBin; };
+  bins.lowerRow = rowInImage(binAt(scanToMobMzRow_, bins.scans.lower));
+  bins.upperRow = rowInImage(binAt(scanToMobMzRow_, bins.scans.lower + 1));
 
-  float* const mobMz = mobMzImage_.data().data();
-  const auto mobMzHeight = static_cast<std::size_t>(mobMzImage_.height());
-  const std::int32_t mobMzWidth = mobMzImage_.width();
-  float* const rtMz = rtMzImage_.data().data();
-  const auto rtMzHeight = static_cast<std::size_t>(rtMzImage_.height());
-  const std::int32_t rtMzWidth = rtMzImage_.width();
-  const bool rtMzRowInside = placement.rtMzRow >= 0;
-  const auto rtMzRow = static_cast<std::size_t>(placement.rtMzRow);
-
-  const double* const indices = frame.indices.data();
-  const float* const intensities = frame.intensities.data();
   float total = 0.0f;
   for (std::uint64_t k = frame.scanOffsets[scan]; k < frame.scanOffsets[scan + 1]; ++k) {
-    const float v = intensities[k];
+    const float v = frame.intensities[k];
     total += v;
-    const Neighbours index =
-        neighboursOf(placement.scale * indices[k] + placement.shift, firstIndex_, spectrum_.size());
-    if (!index.onAxis) continue;
-    const float wi = index.lowerWeight;
-    const float lowerPart = v * wi;
-    const float upperPart = v - lowerPart;
-    addAt(spectrum_, index.lower, lowerPart);
-    addAt(spectrum_, index.lower + 1, upperPart);
-
-    const std::uint16_t lowerMobMzColumn = binAt(indexToMobMzColumn_, index.lower);
-    const std::uint16_t upperMobMzColumn = binAt(indexToMobMzColumn_, index.lower + 1);
-    if (anyRowInside) {
-      const float upperScanPart = v * upperScanShare;
-      const float lowerScanPart = v * ws;
-      if (lowerMobMzColumn < mobMzWidth) {
-        float* column = mobMz + lowerMobMzColumn * mobMzHeight;
-        if (upperRowInside) column[upperRow] += upperScanPart * wi;
-        if (lowerRowInside) column[lowerRow] += lowerScanPart * wi;
-      }
-      if (upperMobMzColumn < mobMzWidth) {
-        float* column = mobMz + upperMobMzColumn * mobMzHeight;
-        if (upperRowInside) column[upperRow] += upperScanPart * (1 - wi);
-        if (lowerRowInside) column[lowerRow] += lowerScanPart * (1 - wi);
-      }
-    }
-
-    if (rtMzRowInside) {
-      const std::uint16_t lowerRtMzColumn = binAt(indexToRtMzColumn_, index.lower);
-      const std::uint16_t upperRtMzColumn = binAt(indexToRtMzColumn_, index.lower + 1);
-      if (lowerRtMzColumn < rtMzWidth) rtMz[lowerRtMzColumn * rtMzHeight + rtMzRow] += lowerPart;
-      if (upperRtMzColumn < rtMzWidth) rtMz[upperRtMzColumn * rtMzHeight + rtMzRow] += upperPart;
-    }
+    addPeak(bins, placement, frame.indices[k], v);
   }
-
-  if (!scans.onAxis) return total;
-  addAt(mobilogram_, lowerScan, total * ws);
-  addAt(mobilogram_, lowerScan + 1, total - total * ws);
-  if (placement.rtMobRow >= 0) {
-    const auto row = static_cast<std::size_t>(placement.rtMobRow);
-    const std::uint16_t lowerColumn = binAt(scanToRtMobColumn_, lowerScan);
-    const std::uint16_t upperColumn = binAt(scanToRtMobColumn_, lowerScan + 1);
-    const float upperShare = upperScanShare * total;
-    if (upperColumn < rtMobImage_.width()) rtMobImage_(upperColumn, row) += upperShare;
-    if (lowerColumn < rtMobImage_.width()) rtMobImage_(lowerColumn, row) += total - upperShare;
-  }
+  if (bins.scans.onAxis) addScanTotal(bins, placement, total);
   return total;
+}
+
+void ProjectionCalcCore::addPeak(const ScanBins& bins, const Placement& placement, double index, float v) {
+  const Neighbours indices = neighboursOf(placement.scale * index + placement.shift, firstIndex_, spectrum_.size());
+  if (!indices.onAxis) return;
+  const float wi = indices.lowerWeight;
+  const float lowerPart = v * wi;
+  const float upperPart = v - lowerPart;
+  addAt(spectrum_, indices.lower, lowerPart);
+  addAt(spectrum_, indices.lower + 1, upperPart);
+
+  if (bins.lowerRow != kNoBin || bins.upperRow != kNoBin) {
+    const float upperScanPart = v * bins.upperWeight;
+    const float lowerScanPart = v * bins.scans.lowerWeight;
+    addToMobMzColumn(binAt(indexToMobMzColumn_, indices.lower), bins, upperScanPart * wi, lowerScanPart * wi);
+    addToMobMzColumn(binAt(indexToMobMzColumn_, indices.lower + 1), bins, upperScanPart * (1 - wi),
+                     lowerScanPart * (1 - wi));
+  }
+
+  if (placement.rtMzRow >= 0) {
+    const auto row = static_cast<std::size_t>(placement.rtMzRow);
+    const std::uint16_t lowerColumn = binAt(indexToRtMzColumn_, indices.lower);
+    const std::uint16_t upperColumn = binAt(indexToRtMzColumn_, indices.lower + 1);
+    if (lowerColumn < rtMzImage_.width()) rtMzImage_(lowerColumn, row) += lowerPart;
+    if (upperColumn < rtMzImage_.width()) rtMzImage_(upperColumn, row) += upperPart;
+  }
+}
+
+// Upper scan first: where both scans share a row, the order of the two sums
+// decides the rounding.
+void ProjectionCalcCore::addToMobMzColumn(std::uint16_t column, const ScanBins& bins, float upperScanPart,
+                                          float lowerScanPart) {
+  if (column >= mobMzImage_.width()) return;
+  if (bins.upperRow != kNoBin) mobMzImage_(column, bins.upperRow) += upperScanPart;
+  if (bins.lowerRow != kNoBin) mobMzImage_(column, bins.lowerRow) += lowerScanPart;
+}
+
+void ProjectionCalcCore::addScanTotal(const ScanBins& bins, const Placement& placement, float total) {
+  const std::int64_t lower = bins.scans.lower;
+  addAt(mobilogram_, lower, total * bins.scans.lowerWeight);
+  addAt(mobilogram_, lower + 1, total - total * bins.scans.lowerWeight);
+  if (placement.rtMobRow < 0) return;
+  const auto row = static_cast<std::size_t>(placement.rtMobRow);
+  const std::uint16_t lowerColumn = binAt(scanToRtMobColumn_, lower);
+  const std::uint16_t upperColumn = binAt(scanToRtMobColumn_, lower + 1);
+  const float upperShare = bins.upperWeight * total;
+  if (upperColumn < rtMobImage_.width()) rtMobImage_(upperColumn, row) += upperShare;
+  if (lowerColumn < rtMobImage_.width()) rtMobImage_(lowerColumn, row) += total - upperShare;
 }
 
 }  // namespace ovra::algorithm::kova_projections

@@ -116,11 +116,15 @@ class ProjectionCalcCore {
 
  private:
   struct Placement;
+  struct ScanBins;
 
   void buildMzAxis(const SideLengths& sides);
   void buildMobilityAxis(const SideLengths& sides);
   Placement placeFrame(const calibration::ICalibrationTransformator& frameMz, double time);
   float addScan(const ProjectionFrame& frame, std::uint64_t scan, double corePosition, const Placement& placement);
+  void addPeak(const ScanBins& bins, const Placement& placement, double index, float v);
+  void addToMobMzColumn(std::uint16_t column, const ScanBins& bins, float upperScanPart, float lowerScanPart);
+  void addScanTotal(const ScanBins& bins, const Placement& placement, float total);
   std::int32_t frameRow(std::int32_t height, double time) const;
   std::int32_t imageRow(std::int32_t height, double time) const;
   std::shared_ptr<Image<float>> finalizeRtImage(const Image<float>& sums, const std::vector<std::int32_t>& rowCounts,
