@@ -33,11 +33,10 @@ void paint(Image<float>& image, const PixelSpan& xSpan, const PixelSpan& ySpan, 
   }
 }
 
-}  // namespace
-
-std::shared_ptr<Image<float>> finalizeMap(const Image<float>& source, std::span<const std::int32_t> yCounts,
-                                          std::span<const std::int32_t> xCounts, std::int32_t rowLo, std::int32_t rowHi,
-                                          Transformation transformation) {
+template <class Source>
+std::shared_ptr<Image<float>> finalizeSums(const Source& source, std::span<const std::int32_t> yCounts,
+                                           std::span<const std::int32_t> xCounts, std::int32_t rowLo,
+                                           std::int32_t rowHi, Transformation transformation) {
   if (rowLo < 0 || rowHi > source.height()) throwLogic("finalizeMap: range not inside image");
   if (xCounts.size() > static_cast<std::size_t>(source.width()) ||
       yCounts.size() > static_cast<std::size_t>(source.height()))
@@ -56,6 +55,20 @@ std::shared_ptr<Image<float>> finalizeMap(const Image<float>& source, std::span<
     }
   }
   return result;
+}
+
+}  // namespace
+
+std::shared_ptr<Image<float>> finalizeMap(const Image<float>& source, std::span<const std::int32_t> yCounts,
+                                          std::span<const std::int32_t> xCounts, std::int32_t rowLo, std::int32_t rowHi,
+                                          Transformation transformation) {
+  return finalizeSums(source, yCounts, xCounts, rowLo, rowHi, transformation);
+}
+
+std::shared_ptr<Image<float>> finalizeMap(const SumImage& source, std::span<const std::int32_t> yCounts,
+                                          std::span<const std::int32_t> xCounts, std::int32_t rowLo, std::int32_t rowHi,
+                                          Transformation transformation) {
+  return finalizeSums(source, yCounts, xCounts, rowLo, rowHi, transformation);
 }
 
 }  // namespace ovra::algorithm::kova_projections

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "kova-visualization/image.h"
+#include "kova-visualization/sum_image.h"
 #include "kova-visualization/transformation.h"
 
 namespace ovra::algorithm::kova_projections {
@@ -18,6 +19,9 @@ namespace ovra::algorithm::kova_projections {
 //
 // Throws std::logic_error when the row range leaves the image.
 std::shared_ptr<Image<float>> finalizeMap(const Image<float>& source, std::span<const std::int32_t> yCounts,
+                                          std::span<const std::int32_t> xCounts, std::int32_t rowLo, std::int32_t rowHi,
+                                          Transformation transformation);
+std::shared_ptr<Image<float>> finalizeMap(const SumImage& source, std::span<const std::int32_t> yCounts,
                                           std::span<const std::int32_t> xCounts, std::int32_t rowLo, std::int32_t rowHi,
                                           Transformation transformation);
 

@@ -129,9 +129,9 @@ ProjectionCalcCore::ProjectionCalcCore()
 ProjectionCalcCore ProjectionCalcCore::initEmpty(const SideLengths& sides) {
   checkSideLengths(sides);
   ProjectionCalcCore core;
-  core.rtMobImage_ = Image<float>(sides[RtMobColumns], sides[RtMobRows]);
-  core.rtMzImage_ = Image<float>(sides[RtMzColumns], sides[RtMzRows]);
-  core.mobMzImage_ = Image<float>(sides[MobMzColumns], sides[MobMzRows]);
+  core.rtMobImage_ = SumImage(sides[RtMobColumns], sides[RtMobRows]);
+  core.rtMzImage_ = SumImage(sides[RtMzColumns], sides[RtMzRows]);
+  core.mobMzImage_ = SumImage(sides[MobMzColumns], sides[MobMzRows]);
   return core;
 }
 
@@ -155,9 +155,9 @@ ProjectionCalcCore::ProjectionCalcCore(Range rtRange, Range mobilityRange, Range
   if (!mz_) throwLogic("No m/z trafo available.");
   rtMzRowCounts_.assign(static_cast<std::size_t>(sides[RtMzRows]), 0);
   rtMobRowCounts_.assign(static_cast<std::size_t>(sides[RtMobRows]), 0);
-  rtMobImage_ = Image<float>(sides[RtMobColumns], sides[RtMobRows]);
-  rtMzImage_ = Image<float>(sides[RtMzColumns], sides[RtMzRows]);
-  mobMzImage_ = Image<float>(sides[MobMzColumns], sides[MobMzRows]);
+  rtMobImage_ = SumImage(sides[RtMobColumns], sides[RtMobRows]);
+  rtMzImage_ = SumImage(sides[RtMzColumns], sides[RtMzRows]);
+  mobMzImage_ = SumImage(sides[MobMzColumns], sides[MobMzRows]);
   buildMzAxis(sides);
   buildMobilityAxis(sides);
 }

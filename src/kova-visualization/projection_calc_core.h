@@ -9,6 +9,7 @@
 #include "kova-calibration/transformator.h"
 #include "kova-visualization/image.h"
 #include "kova-visualization/line_plot.h"
+#include "kova-visualization/sum_image.h"
 #include "kova-visualization/transformation.h"
 #include "process-frames/data_frame.h"
 
@@ -110,9 +111,9 @@ class ProjectionCalcCore {
   const std::vector<float>& mobilogram() const { return mobilogram_; }
   const std::vector<ChromatogramPoint>& chromatogram() const { return chromatogram_; }
   // The summed intensities, before the division by the bin counts.
-  const Image<float>& rtMobSums() const { return rtMobImage_; }
-  const Image<float>& rtMzSums() const { return rtMzImage_; }
-  const Image<float>& mobMzSums() const { return mobMzImage_; }
+  const SumImage& rtMobSums() const { return rtMobImage_; }
+  const SumImage& rtMzSums() const { return rtMzImage_; }
+  const SumImage& mobMzSums() const { return mobMzImage_; }
 
  private:
   struct Placement;
@@ -127,7 +128,7 @@ class ProjectionCalcCore {
   void addScanTotal(const ScanBins& bins, const Placement& placement, float total);
   std::int32_t frameRow(std::int32_t height, double time) const;
   std::int32_t imageRow(std::int32_t height, double time) const;
-  std::shared_ptr<Image<float>> finalizeRtImage(const Image<float>& sums, const std::vector<std::int32_t>& rowCounts,
+  std::shared_ptr<Image<float>> finalizeRtImage(const SumImage& sums, const std::vector<std::int32_t>& rowCounts,
                                                 const std::vector<std::int32_t>& columnCounts,
                                                 Transformation transformation) const;
 
@@ -157,9 +158,9 @@ class ProjectionCalcCore {
   double latestTime_;
   bool useLatestTime_;
 
-  Image<float> rtMobImage_;
-  Image<float> rtMzImage_;
-  Image<float> mobMzImage_;
+  SumImage rtMobImage_;
+  SumImage rtMzImage_;
+  SumImage mobMzImage_;
 
   std::unique_ptr<calibration::kova::ITransformator> mobility_;
   std::shared_ptr<const calibration::ICalibrationTransformator> mz_;

@@ -28,7 +28,7 @@ std::int32_t ProjectionCalcCore::imageRow(std::int32_t height, double time) cons
   return static_cast<std::int32_t>(row);
 }
 
-std::shared_ptr<Image<float>> ProjectionCalcCore::finalizeRtImage(const Image<float>& sums,
+std::shared_ptr<Image<float>> ProjectionCalcCore::finalizeRtImage(const SumImage& sums,
                                                                   const std::vector<std::int32_t>& rowCounts,
                                                                   const std::vector<std::int32_t>& columnCounts,
                                                                   Transformation transformation) const {

@@ -70,11 +70,15 @@ ProjectionFrame makeFrame(const std::vector<std::vector<Peak>>& scans) {
   return frame;
 }
 
-std::vector<float> column(const Image<float>& image, std::size_t x) {
-  return std::vector<float>(&image(x, 0), &image(x, 0) + image.height());
+template <class Picture>
+std::vector<float> column(const Picture& image, std::size_t x) {
+  std::vector<float> values;
+  for (std::size_t y = 0; y < static_cast<std::size_t>(image.height()); ++y) values.push_back(image(x, y));
+  return values;
 }
 
-float sum(const Image<float>& image) {
+template <class Picture>
+float sum(const Picture& image) {
   float total = 0;
   for (const float v : image.data()) total += v;
   return total;
@@ -171,7 +175,7 @@ TEST(ProjectionCalcCore, PutsAPeakOnWholeIndexAndScanIntoOneCellOfEachImage) {
   EXPECT_EQ(core.mobMzSums()(2, 3), 8.0f);
   EXPECT_EQ(core.rtMzSums()(0, 3), 8.0f);
   EXPECT_EQ(core.rtMobSums()(1, 1), 8.0f);
-  for (const Image<float>* image : {&core.mobMzSums(), &core.rtMzSums(), &core.rtMobSums()})
+  for (const SumImage* image : {&core.mobMzSums(), &core.rtMzSums(), &core.rtMobSums()})
     EXPECT_EQ(sum(*image), 8.0f) << "nothing anywhere else";
   ASSERT_EQ(core.chromatogram().size(), 1u);
   EXPECT_EQ(core.chromatogram()[0].time, 3.0f);
