@@ -55,36 +55,30 @@ AxisExtent axisExtent(double lowPosition, double highPosition, const char* tooLo
   return {first, static_cast<std::size_t>(length)};
 }
 
-// Where the positions of an axis go in one image: a bin per position, and the
-// number of positions per bin.
-struct AxisBinning {
-  std::int32_t bins;
-  std::vector<std::uint16_t>& binOfPosition;
-  std::vector<std::int32_t>& positionsPerBin;
-};
-
+// Bins every position of an axis in its two images and counts the positions
+// per bin.
 template <class ValueAt>
-void binAxis(const AxisExtent& extent, ValueAt valueAt, Range range, AxisBinning a, AxisBinning b) {
-  for (AxisBinning* binning : {&a, &b}) {
-    binning->binOfPosition.resize(extent.length);
-    binning->positionsPerBin.assign(static_cast<std::size_t>(binning->bins), 0);
-  }
+void binAxis(const AxisExtent& extent, ValueAt valueAt, Range range, std::int32_t mobMzBins,
+             std::vector<std::int32_t>& mobMzCounts, std::int32_t rtBins, std::vector<std::int32_t>& rtCounts,
+             std::vector<AxisBins>& bins) {
+  bins.resize(extent.length);
+  mobMzCounts.assign(static_cast<std::size_t>(mobMzBins), 0);
+  rtCounts.assign(static_cast<std::size_t>(rtBins), 0);
   for (std::size_t i = 0; i < extent.length; ++i) {
     const double value = valueAt(static_cast<std::int32_t>(extent.first + static_cast<std::int64_t>(i)));
-    for (AxisBinning* binning : {&a, &b}) {
-      const std::uint16_t bin = binOf(binning->bins, value, range);
-      binning->binOfPosition[i] = bin;
-      ++binning->positionsPerBin[bin];
-    }
+    bins[i] = {binOf(mobMzBins, value, range), binOf(rtBins, value, range)};
+    ++mobMzCounts[bins[i].mobMz];
+    ++rtCounts[bins[i].rt];
   }
 }
 
-std::uint16_t binAt(const std::vector<std::uint16_t>& map, std::int64_t offset) {
-  return offset >= 0 && offset < static_cast<std::int64_t>(map.size()) ? map[static_cast<std::size_t>(offset)] : kNoBin;
+inline AxisBins binAt(const std::vector<AxisBins>& bins, std::int64_t offset) {
+  return offset >= 0 && offset < static_cast<std::int64_t>(bins.size()) ? bins[static_cast<std::size_t>(offset)]
+                                                                        : AxisBins{kNoBin, kNoBin};
 }
 
 template <class T>
-void addAt(std::vector<T>& values, std::int64_t offset, T amount) {
+inline void addAt(std::vector<T>& values, std::int64_t offset, T amount) {
   if (offset >= 0 && offset < static_cast<std::int64_t>(values.size()))
     values[static_cast<std::size_t>(offset)] += amount;
 }
@@ -99,7 +93,7 @@ struct Neighbours {
   float lowerWeight;
 };
 
-Neighbours neighboursOf(double position, std::int32_t first, std::size_t length) {
+inline Neighbours neighboursOf(double position, std::int32_t first, std::size_t length) {
   const double lowest = static_cast<double>(first) - 1.0;
   if (!(position >= lowest && position < lowest + 1.0 + static_cast<double>(length))) return {false, 0, 0.0f};
   // Inside this window the position fits an int64; truncation then a step down
@@ -167,9 +161,9 @@ void ProjectionCalcCore::buildMzAxis(const SideLengths& sides) {
                                        "ProjectionCalcCore: the m/z range spans more than 67108864 TOF indices");
   firstIndex_ = extent.first;
   spectrum_.assign(extent.length, 0.0f);
-  binAxis(extent, [this](std::int32_t index) { return mz_->IndexToMass(index); }, mzRange_,
-          {sides[MobMzColumns], indexToMobMzColumn_, mobMzColumnCounts_},
-          {sides[RtMzColumns], indexToRtMzColumn_, rtMzColumnCounts_});
+  binAxis(
+      extent, [this](std::int32_t index) { return mz_->IndexToMass(index); }, mzRange_, sides[MobMzColumns],
+      mobMzColumnCounts_, sides[RtMzColumns], rtMzColumnCounts_, indexBins_);
 }
 
 // Scan numbers fall as 1/K0 rises, so the axis starts at the upper 1/K0.
@@ -179,9 +173,9 @@ void ProjectionCalcCore::buildMobilityAxis(const SideLengths& sides) {
                  "ProjectionCalcCore: the mobility range spans more than 67108864 scans");
   firstScan_ = extent.first;
   mobilogram_.assign(extent.length, 0.0f);
-  binAxis(extent, [this](std::int32_t scan) { return mobility_->scanNumToOneOverK0(static_cast<double>(scan)); },
-          mobilityRange_, {sides[MobMzRows], scanToMobMzRow_, mobMzRowCounts_},
-          {sides[RtMobColumns], scanToRtMobColumn_, rtMobColumnCounts_});
+  binAxis(
+      extent, [this](std::int32_t scan) { return mobility_->scanNumToOneOverK0(static_cast<double>(scan)); },
+      mobilityRange_, sides[MobMzRows], mobMzRowCounts_, sides[RtMobColumns], rtMobColumnCounts_, scanBins_);
 }
 
 bool ProjectionCalcCore::fitIndexMapping(const calibration::ICalibrationTransformator& core,
@@ -256,8 +250,8 @@ float ProjectionCalcCore::addScan(const ProjectionFrame& frame, std::uint64_t sc
   if (!bins.scans.onAxis) bins.scans.lower = -2;
   bins.upperWeight = 1 - bins.scans.lowerWeight;
   const auto rowInImage = [this](std::uint16_t row) { return row < mobMzImage_.height() ? row : kNoBin; };
-  bins.lowerRow = rowInImage(binAt(scanToMobMzRow_, bins.scans.lower));
-  bins.upperRow = rowInImage(binAt(scanToMobMzRow_, bins.scans.lower + 1));
+  bins.lowerRow = rowInImage(binAt(scanBins_, bins.scans.lower).mobMz);
+  bins.upperRow = rowInImage(binAt(scanBins_, bins.scans.lower + 1).mobMz);
 
   float total = 0.0f;
   for (std::uint64_t k = frame.scanOffsets[scan]; k < frame.scanOffsets[scan + 1]; ++k) {
@@ -269,7 +263,7 @@ float ProjectionCalcCore::addScan(const ProjectionFrame& frame, std::uint64_t sc
   return total;
 }
 
-void ProjectionCalcCore::addPeak(const ScanBins& bins, const Placement& placement, double index, float v) {
+inline void ProjectionCalcCore::addPeak(const ScanBins& bins, const Placement& placement, double index, float v) {
   const Neighbours indices = neighboursOf(placement.scale * index + placement.shift, firstIndex_, spectrum_.size());
   if (!indices.onAxis) return;
   const float wi = indices.lowerWeight;
@@ -277,27 +271,26 @@ void ProjectionCalcCore::addPeak(const ScanBins& bins, const Placement& placemen
   const float upperPart = v - lowerPart;
   addAt(spectrum_, indices.lower, lowerPart);
   addAt(spectrum_, indices.lower + 1, upperPart);
+  const AxisBins lowerBins = binAt(indexBins_, indices.lower);
+  const AxisBins upperBins = binAt(indexBins_, indices.lower + 1);
 
   if (bins.lowerRow != kNoBin || bins.upperRow != kNoBin) {
     const float upperScanPart = v * bins.upperWeight;
     const float lowerScanPart = v * bins.scans.lowerWeight;
-    addToMobMzColumn(binAt(indexToMobMzColumn_, indices.lower), bins, upperScanPart * wi, lowerScanPart * wi);
-    addToMobMzColumn(binAt(indexToMobMzColumn_, indices.lower + 1), bins, upperScanPart * (1 - wi),
-                     lowerScanPart * (1 - wi));
+    addToMobMzColumn(lowerBins.mobMz, bins, upperScanPart * wi, lowerScanPart * wi);
+    addToMobMzColumn(upperBins.mobMz, bins, upperScanPart * (1 - wi), lowerScanPart * (1 - wi));
   }
 
   if (placement.rtMzRow >= 0) {
     const auto row = static_cast<std::size_t>(placement.rtMzRow);
-    const std::uint16_t lowerColumn = binAt(indexToRtMzColumn_, indices.lower);
-    const std::uint16_t upperColumn = binAt(indexToRtMzColumn_, indices.lower + 1);
-    if (lowerColumn < rtMzImage_.width()) rtMzImage_(lowerColumn, row) += lowerPart;
-    if (upperColumn < rtMzImage_.width()) rtMzImage_(upperColumn, row) += upperPart;
+    if (lowerBins.rt < rtMzImage_.width()) rtMzImage_(lowerBins.rt, row) += lowerPart;
+    if (upperBins.rt < rtMzImage_.width()) rtMzImage_(upperBins.rt, row) += upperPart;
   }
 }
 
 // Upper scan first: where both scans share a row, the order of the two sums
 // decides the rounding.
-void ProjectionCalcCore::addToMobMzColumn(std::uint16_t column, const ScanBins& bins, float upperScanPart,
+inline void ProjectionCalcCore::addToMobMzColumn(std::uint16_t column, const ScanBins& bins, float upperScanPart,
                                           float lowerScanPart) {
   if (column >= mobMzImage_.width()) return;
   if (bins.upperRow != kNoBin) mobMzImage_(column, bins.upperRow) += upperScanPart;
@@ -310,8 +303,8 @@ void ProjectionCalcCore::addScanTotal(const ScanBins& bins, const Placement& pla
   addAt(mobilogram_, lower + 1, total - total * bins.scans.lowerWeight);
   if (placement.rtMobRow < 0) return;
   const auto row = static_cast<std::size_t>(placement.rtMobRow);
-  const std::uint16_t lowerColumn = binAt(scanToRtMobColumn_, lower);
-  const std::uint16_t upperColumn = binAt(scanToRtMobColumn_, lower + 1);
+  const std::uint16_t lowerColumn = binAt(scanBins_, lower).rt;
+  const std::uint16_t upperColumn = binAt(scanBins_, lower + 1).rt;
   const float upperShare = bins.upperWeight * total;
   if (upperColumn < rtMobImage_.width()) rtMobImage_(upperColumn, row) += upperShare;
   if (lowerColumn < rtMobImage_.width()) rtMobImage_(lowerColumn, row) += total - upperShare;

@@ -33,6 +33,14 @@ struct ChromatogramPoint {
 
 using ProjectionFrame = DataFrame<double, float>;
 
+// The bins of one core TOF index or core scan in the two images of its axis:
+// the mobility x m/z image and the retention-time image. 0xFFFF marks no bin.
+// The two sit side by side, since every peak reads both.
+struct AxisBins {
+  std::uint16_t mobMz;
+  std::uint16_t rt;
+};
+
 // Bins the MS1 frames of a retention-time range into three heat maps (rt x
 // mobility, rt x m/z, mobility x m/z) and three line plots (spectrum,
 // mobilogram, chromatogram).
@@ -137,10 +145,11 @@ class ProjectionCalcCore {
   Range mzRange_;
   Range timeBounds_;
 
-  std::vector<std::uint16_t> scanToMobMzRow_;
-  std::vector<std::uint16_t> indexToMobMzColumn_;
-  std::vector<std::uint16_t> indexToRtMzColumn_;
-  std::vector<std::uint16_t> scanToRtMobColumn_;
+  // Per core index: its columns in the mobility x m/z and the rt x m/z image.
+  // Per core scan: its row in the mobility x m/z image and its column in the
+  // rt x mobility image.
+  std::vector<AxisBins> indexBins_;
+  std::vector<AxisBins> scanBins_;
 
   std::vector<std::int32_t> mobMzRowCounts_;
   std::vector<std::int32_t> mobMzColumnCounts_;
