@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <xmmintrin.h>
+
 #include "foundation/numeric/double_to_int.h"
 #include "kova-visualization/detail/helper.h"
 #include "math/regression/linear_regression.h"
@@ -13,9 +15,13 @@ namespace ovra::algorithm::kova_projections {
 namespace {
 
 constexpr std::uint16_t kNoBin = 0xFFFF;
+constexpr AxisBins kNoBins = {kNoBin, kNoBin};
 constexpr std::int32_t kMaxSideLength = 65535;
 constexpr std::int32_t kMaxRow = 65534;
 constexpr int kFitPoints = 10;
+// Peaks ahead whose spectrum cell is fetched early; enough to cover a cache
+// miss with the work of the peaks in between.
+constexpr std::uint64_t kPrefetchDistance = 8;
 constexpr Range kUnbounded = {std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()};
 
 enum Side { RtMobRows, RtMobColumns, RtMzRows, RtMzColumns, MobMzRows, MobMzColumns };
@@ -55,32 +61,37 @@ AxisExtent axisExtent(double lowPosition, double highPosition, const char* tooLo
   return {first, static_cast<std::size_t>(length)};
 }
 
-// Bins every position of an axis in its two images and counts the positions
-// per bin.
-template <class ValueAt>
+// Bins every position of an axis in its two images, hands each position's
+// bins to `store` and counts the positions per bin.
+template <class ValueAt, class Store>
 void binAxis(const AxisExtent& extent, ValueAt valueAt, Range range, std::int32_t mobMzBins,
              std::vector<std::int32_t>& mobMzCounts, std::int32_t rtBins, std::vector<std::int32_t>& rtCounts,
-             std::vector<AxisBins>& bins) {
-  bins.resize(extent.length);
+             Store store) {
   mobMzCounts.assign(static_cast<std::size_t>(mobMzBins), 0);
   rtCounts.assign(static_cast<std::size_t>(rtBins), 0);
   for (std::size_t i = 0; i < extent.length; ++i) {
     const double value = valueAt(static_cast<std::int32_t>(extent.first + static_cast<std::int64_t>(i)));
-    bins[i] = {binOf(mobMzBins, value, range), binOf(rtBins, value, range)};
-    ++mobMzCounts[bins[i].mobMz];
-    ++rtCounts[bins[i].rt];
+    const AxisBins bins = {binOf(mobMzBins, value, range), binOf(rtBins, value, range)};
+    store(i, bins);
+    ++mobMzCounts[bins.mobMz];
+    ++rtCounts[bins.rt];
   }
 }
 
-inline AxisBins binAt(const std::vector<AxisBins>& bins, std::int64_t offset) {
+template <class T>
+T* elementAt(std::vector<T>& values, std::int64_t offset) {
+  return offset >= 0 && offset < static_cast<std::int64_t>(values.size()) ? &values[static_cast<std::size_t>(offset)]
+                                                                          : nullptr;
+}
+
+AxisBins binAt(const std::vector<AxisBins>& bins, std::int64_t offset) {
   return offset >= 0 && offset < static_cast<std::int64_t>(bins.size()) ? bins[static_cast<std::size_t>(offset)]
-                                                                        : AxisBins{kNoBin, kNoBin};
+                                                                        : kNoBins;
 }
 
 template <class T>
-inline void addAt(std::vector<T>& values, std::int64_t offset, T amount) {
-  if (offset >= 0 && offset < static_cast<std::int64_t>(values.size()))
-    values[static_cast<std::size_t>(offset)] += amount;
+void addAt(std::vector<T>& values, std::int64_t offset, T amount) {
+  if (T* const element = elementAt(values, offset)) *element += amount;
 }
 
 // The two core positions around `position` on an axis of `length` positions
@@ -101,6 +112,68 @@ inline Neighbours neighboursOf(double position, std::int32_t first, std::size_t 
   auto floorIndex = static_cast<std::int64_t>(position);
   if (static_cast<double>(floorIndex) > position) --floorIndex;
   return {true, floorIndex - first, static_cast<float>(static_cast<double>(floorIndex + 1) - position)};
+}
+
+// What the peaks of one scan add to, and the scan's place on the mobility
+// axis: the rows of its lower and upper core scan in the mobility x m/z image
+// (kNoBin off it) with their weights. Free functions over it, unlike members,
+// are inlined into the peak loop.
+struct PeakTarget {
+  std::vector<IndexCell>& cells;
+  std::int32_t firstIndex;
+  double scale;
+  double shift;
+  SumImage& mobMz;
+  std::uint16_t lowerRow;
+  std::uint16_t upperRow;
+  bool onMobMzImage;
+  float lowerScanWeight;
+  float upperScanWeight;
+  SumImage& rtMz;
+  std::int32_t rtMzRow;
+};
+
+// Upper scan first: where both scans share a row, the order of the two sums
+// decides the rounding.
+inline void addToMobMzColumn(const PeakTarget& target, std::uint16_t column, float upperScanPart, float lowerScanPart) {
+  if (column >= target.mobMz.width()) return;
+  if (target.upperRow != kNoBin) target.mobMz(column, target.upperRow) += upperScanPart;
+  if (target.lowerRow != kNoBin) target.mobMz(column, target.lowerRow) += lowerScanPart;
+}
+
+// Asks the cache for the cell of a peak that comes later: the cells lie far
+// apart, and without the hint each peak would wait for its own.
+void prefetchCell(const PeakTarget& target, double index) {
+  const Neighbours indices = neighboursOf(target.scale * index + target.shift, target.firstIndex, target.cells.size());
+  if (indices.onAxis && indices.lower >= 0)
+    _mm_prefetch(reinterpret_cast<const char*>(&target.cells[static_cast<std::size_t>(indices.lower)]), _MM_HINT_T0);
+}
+
+void addPeak(const PeakTarget& target, double index, float v) {
+  const Neighbours indices = neighboursOf(target.scale * index + target.shift, target.firstIndex, target.cells.size());
+  if (!indices.onAxis) return;
+  const float wi = indices.lowerWeight;
+  const float lowerPart = v * wi;
+  const float upperPart = v - lowerPart;
+  IndexCell* const lowerCell = elementAt(target.cells, indices.lower);
+  IndexCell* const upperCell = elementAt(target.cells, indices.lower + 1);
+  if (lowerCell) lowerCell->intensity += lowerPart;
+  if (upperCell) upperCell->intensity += upperPart;
+  const AxisBins lowerBins = lowerCell ? lowerCell->bins : kNoBins;
+  const AxisBins upperBins = upperCell ? upperCell->bins : kNoBins;
+
+  if (target.onMobMzImage) {
+    const float upperScanPart = v * target.upperScanWeight;
+    const float lowerScanPart = v * target.lowerScanWeight;
+    addToMobMzColumn(target, lowerBins.mobMz, upperScanPart * wi, lowerScanPart * wi);
+    addToMobMzColumn(target, upperBins.mobMz, upperScanPart * (1 - wi), lowerScanPart * (1 - wi));
+  }
+
+  if (target.rtMzRow >= 0) {
+    const auto row = static_cast<std::size_t>(target.rtMzRow);
+    if (lowerBins.rt < target.rtMz.width()) target.rtMz(lowerBins.rt, row) += lowerPart;
+    if (upperBins.rt < target.rtMz.width()) target.rtMz(upperBins.rt, row) += upperPart;
+  }
 }
 
 }  // namespace
@@ -160,10 +233,13 @@ void ProjectionCalcCore::buildMzAxis(const SideLengths& sides) {
   const AxisExtent extent = axisExtent(mz_->MassToDIndex(mzRange_.lo), mz_->MassToDIndex(mzRange_.hi),
                                        "ProjectionCalcCore: the m/z range spans more than 67108864 TOF indices");
   firstIndex_ = extent.first;
-  spectrum_.assign(extent.length, 0.0f);
+  indexCells_.resize(extent.length);
   binAxis(
       extent, [this](std::int32_t index) { return mz_->IndexToMass(index); }, mzRange_, sides[MobMzColumns],
-      mobMzColumnCounts_, sides[RtMzColumns], rtMzColumnCounts_, indexBins_);
+      mobMzColumnCounts_, sides[RtMzColumns], rtMzColumnCounts_,
+      [this](std::size_t i, AxisBins bins) {
+        indexCells_[i] = {0.0f, bins};
+      });
 }
 
 // Scan numbers fall as 1/K0 rises, so the axis starts at the upper 1/K0.
@@ -173,9 +249,11 @@ void ProjectionCalcCore::buildMobilityAxis(const SideLengths& sides) {
                  "ProjectionCalcCore: the mobility range spans more than 67108864 scans");
   firstScan_ = extent.first;
   mobilogram_.assign(extent.length, 0.0f);
+  scanBins_.resize(extent.length);
   binAxis(
       extent, [this](std::int32_t scan) { return mobility_->scanNumToOneOverK0(static_cast<double>(scan)); },
-      mobilityRange_, sides[MobMzRows], mobMzRowCounts_, sides[RtMobColumns], rtMobColumnCounts_, scanBins_);
+      mobilityRange_, sides[MobMzRows], mobMzRowCounts_, sides[RtMobColumns], rtMobColumnCounts_,
+      [this](std::size_t s, AxisBins bins) { scanBins_[s] = bins; });
 }
 
 bool ProjectionCalcCore::fitIndexMapping(const calibration::ICalibrationTransformator& core,
@@ -232,80 +310,42 @@ void ProjectionCalcCore::addFrame(const ProjectionFrame& frame, const calibratio
   chromatogram_.push_back({static_cast<float>(time), frameTotal});
 }
 
-// Where the peaks of one scan go on the mobility axis: the two core scans
-// around its core position, and their rows in the mobility x m/z image
-// (kNoBin off the image).
-struct ProjectionCalcCore::ScanBins {
-  Neighbours scans;
-  float upperWeight;
-  std::uint16_t lowerRow;
-  std::uint16_t upperRow;
-};
-
 // Adds the peaks of scan `scan` at core scan position `corePosition` and
 // returns their total intensity.
 float ProjectionCalcCore::addScan(const ProjectionFrame& frame, std::uint64_t scan, double corePosition,
                                   const Placement& placement) {
-  ScanBins bins{neighboursOf(corePosition, firstScan_, mobilogram_.size()), 0.0f, kNoBin, kNoBin};
-  if (!bins.scans.onAxis) bins.scans.lower = -2;
-  bins.upperWeight = 1 - bins.scans.lowerWeight;
+  Neighbours scans = neighboursOf(corePosition, firstScan_, mobilogram_.size());
+  if (!scans.onAxis) scans.lower = -2;
   const auto rowInImage = [this](std::uint16_t row) { return row < mobMzImage_.height() ? row : kNoBin; };
-  bins.lowerRow = rowInImage(binAt(scanBins_, bins.scans.lower).mobMz);
-  bins.upperRow = rowInImage(binAt(scanBins_, bins.scans.lower + 1).mobMz);
-
+  const std::uint16_t lowerRow = rowInImage(binAt(scanBins_, scans.lower).mobMz);
+  const std::uint16_t upperRow = rowInImage(binAt(scanBins_, scans.lower + 1).mobMz);
+  const PeakTarget target{indexCells_,       firstIndex_,
+                          placement.scale,   placement.shift,
+                          mobMzImage_,       lowerRow,
+                          upperRow,          lowerRow != kNoBin || upperRow != kNoBin,
+                          scans.lowerWeight, 1 - scans.lowerWeight,
+                          rtMzImage_,        placement.rtMzRow};
   float total = 0.0f;
-  for (std::uint64_t k = frame.scanOffsets[scan]; k < frame.scanOffsets[scan + 1]; ++k) {
+  const std::uint64_t end = frame.scanOffsets[scan + 1];
+  for (std::uint64_t k = frame.scanOffsets[scan]; k < end; ++k) {
+    if (k + kPrefetchDistance < end) prefetchCell(target, frame.indices[k + kPrefetchDistance]);
     const float v = frame.intensities[k];
     total += v;
-    addPeak(bins, placement, frame.indices[k], v);
+    addPeak(target, frame.indices[k], v);
   }
-  if (bins.scans.onAxis) addScanTotal(bins, placement, total);
+  if (scans.onAxis) addScanTotal(scans.lower, scans.lowerWeight, target.upperScanWeight, placement, total);
   return total;
 }
 
-inline void ProjectionCalcCore::addPeak(const ScanBins& bins, const Placement& placement, double index, float v) {
-  const Neighbours indices = neighboursOf(placement.scale * index + placement.shift, firstIndex_, spectrum_.size());
-  if (!indices.onAxis) return;
-  const float wi = indices.lowerWeight;
-  const float lowerPart = v * wi;
-  const float upperPart = v - lowerPart;
-  addAt(spectrum_, indices.lower, lowerPart);
-  addAt(spectrum_, indices.lower + 1, upperPart);
-  const AxisBins lowerBins = binAt(indexBins_, indices.lower);
-  const AxisBins upperBins = binAt(indexBins_, indices.lower + 1);
-
-  if (bins.lowerRow != kNoBin || bins.upperRow != kNoBin) {
-    const float upperScanPart = v * bins.upperWeight;
-    const float lowerScanPart = v * bins.scans.lowerWeight;
-    addToMobMzColumn(lowerBins.mobMz, bins, upperScanPart * wi, lowerScanPart * wi);
-    addToMobMzColumn(upperBins.mobMz, bins, upperScanPart * (1 - wi), lowerScanPart * (1 - wi));
-  }
-
-  if (placement.rtMzRow >= 0) {
-    const auto row = static_cast<std::size_t>(placement.rtMzRow);
-    if (lowerBins.rt < rtMzImage_.width()) rtMzImage_(lowerBins.rt, row) += lowerPart;
-    if (upperBins.rt < rtMzImage_.width()) rtMzImage_(upperBins.rt, row) += upperPart;
-  }
-}
-
-// Upper scan first: where both scans share a row, the order of the two sums
-// decides the rounding.
-inline void ProjectionCalcCore::addToMobMzColumn(std::uint16_t column, const ScanBins& bins, float upperScanPart,
-                                          float lowerScanPart) {
-  if (column >= mobMzImage_.width()) return;
-  if (bins.upperRow != kNoBin) mobMzImage_(column, bins.upperRow) += upperScanPart;
-  if (bins.lowerRow != kNoBin) mobMzImage_(column, bins.lowerRow) += lowerScanPart;
-}
-
-void ProjectionCalcCore::addScanTotal(const ScanBins& bins, const Placement& placement, float total) {
-  const std::int64_t lower = bins.scans.lower;
-  addAt(mobilogram_, lower, total * bins.scans.lowerWeight);
-  addAt(mobilogram_, lower + 1, total - total * bins.scans.lowerWeight);
+void ProjectionCalcCore::addScanTotal(std::int64_t lowerScan, float lowerWeight, float upperWeight,
+                                      const Placement& placement, float total) {
+  addAt(mobilogram_, lowerScan, total * lowerWeight);
+  addAt(mobilogram_, lowerScan + 1, total - total * lowerWeight);
   if (placement.rtMobRow < 0) return;
   const auto row = static_cast<std::size_t>(placement.rtMobRow);
-  const std::uint16_t lowerColumn = binAt(scanBins_, lower).rt;
-  const std::uint16_t upperColumn = binAt(scanBins_, lower + 1).rt;
-  const float upperShare = bins.upperWeight * total;
+  const std::uint16_t lowerColumn = binAt(scanBins_, lowerScan).rt;
+  const std::uint16_t upperColumn = binAt(scanBins_, lowerScan + 1).rt;
+  const float upperShare = upperWeight * total;
   if (upperColumn < rtMobImage_.width()) rtMobImage_(upperColumn, row) += upperShare;
   if (lowerColumn < rtMobImage_.width()) rtMobImage_(lowerColumn, row) += total - upperShare;
 }

@@ -41,6 +41,14 @@ struct AxisBins {
   std::uint16_t rt;
 };
 
+// One core TOF index: the spectrum's sum there and the index's bins, side by
+// side, as every peak reads and writes both and the axis is too long for the
+// caches.
+struct IndexCell {
+  float intensity;
+  AxisBins bins;
+};
+
 // Bins the MS1 frames of a retention-time range into three heat maps (rt x
 // mobility, rt x m/z, mobility x m/z) and three line plots (spectrum,
 // mobilogram, chromatogram).
@@ -115,7 +123,7 @@ class ProjectionCalcCore {
   std::int32_t firstIndex() const { return firstIndex_; }
   std::int32_t firstScan() const { return firstScan_; }
   double latestTime() const { return latestTime_; }
-  const std::vector<float>& spectrum() const { return spectrum_; }
+  std::vector<float> spectrum() const;
   const std::vector<float>& mobilogram() const { return mobilogram_; }
   const std::vector<ChromatogramPoint>& chromatogram() const { return chromatogram_; }
   // The summed intensities, before the division by the bin counts.
@@ -125,15 +133,13 @@ class ProjectionCalcCore {
 
  private:
   struct Placement;
-  struct ScanBins;
 
   void buildMzAxis(const SideLengths& sides);
   void buildMobilityAxis(const SideLengths& sides);
   Placement placeFrame(const calibration::ICalibrationTransformator& frameMz, double time);
   float addScan(const ProjectionFrame& frame, std::uint64_t scan, double corePosition, const Placement& placement);
-  void addPeak(const ScanBins& bins, const Placement& placement, double index, float v);
-  void addToMobMzColumn(std::uint16_t column, const ScanBins& bins, float upperScanPart, float lowerScanPart);
-  void addScanTotal(const ScanBins& bins, const Placement& placement, float total);
+  void addScanTotal(std::int64_t lowerScan, float lowerWeight, float upperWeight, const Placement& placement,
+                    float total);
   std::int32_t frameRow(std::int32_t height, double time) const;
   std::int32_t imageRow(std::int32_t height, double time) const;
   std::shared_ptr<Image<float>> finalizeRtImage(const SumImage& sums, const std::vector<std::int32_t>& rowCounts,
@@ -145,10 +151,10 @@ class ProjectionCalcCore {
   Range mzRange_;
   Range timeBounds_;
 
-  // Per core index: its columns in the mobility x m/z and the rt x m/z image.
-  // Per core scan: its row in the mobility x m/z image and its column in the
-  // rt x mobility image.
-  std::vector<AxisBins> indexBins_;
+  // Per core index: its summed intensity and its columns in the mobility x m/z
+  // and the rt x m/z image. Per core scan: its row in the mobility x m/z image
+  // and its column in the rt x mobility image.
+  std::vector<IndexCell> indexCells_;
   std::vector<AxisBins> scanBins_;
 
   std::vector<std::int32_t> mobMzRowCounts_;
@@ -158,7 +164,6 @@ class ProjectionCalcCore {
   std::vector<std::int32_t> rtMobRowCounts_;
   std::vector<std::int32_t> rtMobColumnCounts_;
 
-  std::vector<float> spectrum_;
   std::vector<float> mobilogram_;
   std::vector<ChromatogramPoint> chromatogram_;
 

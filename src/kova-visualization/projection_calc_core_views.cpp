@@ -20,6 +20,12 @@ bool earlier(const ChromatogramPoint& a, const ChromatogramPoint& b) {
 
 }  // namespace
 
+std::vector<float> ProjectionCalcCore::spectrum() const {
+  std::vector<float> values(indexCells_.size());
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = indexCells_[i].intensity;
+  return values;
+}
+
 // The row bound of a time in an image of `height` rows, clamped into [0, height].
 std::int32_t ProjectionCalcCore::imageRow(std::int32_t height, double time) const {
   const double row = std::floor(height * (time - rtRange_.lo) / (rtRange_.hi - rtRange_.lo));
@@ -52,13 +58,13 @@ std::shared_ptr<Image<float>> ProjectionCalcCore::getMobMzImage(Transformation t
 
 LinePlot ProjectionCalcCore::getSpectrumPlot(std::int32_t width, std::int32_t height, bool fromMinimum,
                                              Transformation transformation) const {
-  if (!spectrum_.empty() && !mz_) throwLogic("ProjectionCalcCore: trafo is null [1]");
-  std::vector<std::int32_t> xs(spectrum_.size());
-  for (std::size_t i = 0; i < spectrum_.size(); ++i) {
+  if (!indexCells_.empty() && !mz_) throwLogic("ProjectionCalcCore: trafo is null [1]");
+  std::vector<std::int32_t> xs(indexCells_.size());
+  for (std::size_t i = 0; i < indexCells_.size(); ++i) {
     const double mass = mz_->DIndexToMass(static_cast<double>(firstIndex_ + static_cast<std::int64_t>(i)));
     xs[i] = axisPixel(width, mass, mzRange_.lo, mzRange_.hi);
   }
-  return makeLinePlot(height, fromMinimum, transformation, spectrum_, xs);
+  return makeLinePlot(height, fromMinimum, transformation, spectrum(), xs);
 }
 
 LinePlot ProjectionCalcCore::getMobilogramPlot(std::int32_t width, std::int32_t height, bool fromMinimum,
