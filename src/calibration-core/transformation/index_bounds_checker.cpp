@@ -1,12 +1,11 @@
 #include "calibration-core/transformation/index_bounds_checker.h"
 
 #include <cmath>
-#include <locale>
-#include <sstream>
 
 #include "calibration-core/serialization/transformator_text.h"
 #include "calibration-core/transformation/integer_index.h"
 #include "calibration-core/transformation/width_rules.h"
+#include "foundation/text/classic_stream.h"
 
 namespace ovra::calibration::Transformation {
 
@@ -153,8 +152,7 @@ std::pair<double, double> CalibrationTransformatorIndexBoundsChecker::monotonicM
 }
 
 std::string CalibrationTransformatorIndexBoundsChecker::ToString() const {
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
+  auto text = ovra::text::classicOutput();
   text << "CalibrationTransformatorIndexBoundsChecker[ " << GetConstantsTag() << '\n';
   text << Decorator::GetInternalTransformator().ToString();
   text << "index bounds: [" << first_ << "," << last_ << "]" << '\n';

@@ -1,8 +1,8 @@
 #include "calibration-core/transformation/tof_transformator_base.h"
 
-#include <boost/throw_exception.hpp>
-
 #include "calibration-core/transformation/i_measurement_mode_info.h"
+#include "foundation/diagnostics/throw.h"
+#include "foundation/text/classic_stream.h"
 
 namespace ovra::calibration::Transformation::detail {
 namespace {
@@ -50,8 +50,7 @@ void appendTofConstantsText(const ICalibrationTransformator& transformator, cons
 
 std::string tofDescription(const char* name, const std::string& constantsTag,
                            const ICalibrationTransformator& transformator) {
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
+  auto text = ovra::text::classicOutput();
   text << name << "[ " << constantsTag << '\n';
   if (const auto functional = transformator.GetFunctionalConstants()) text << functional->ToString();
   if (const auto physical = transformator.GetPhysicalConstants()) text << physical->ToString();

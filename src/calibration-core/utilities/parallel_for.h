@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "calibration-core/utilities/team.h"
 #include "foundation/diagnostics/throw.h"
+#include "foundation/platform/team_size.h"
 
 namespace ovra::calibration::Functors::detail {
 
@@ -33,7 +33,7 @@ void parallelFor(std::int64_t count, Element element) {
   };
 
   const std::int64_t wanted = std::max<std::int64_t>(1, count / kMinElementsPerThread);
-  const int workers = static_cast<int>(std::min<std::int64_t>(teamSize(), wanted));
+  const int workers = static_cast<int>(std::min<std::int64_t>(platform::teamSize(), wanted));
   bool failed = false;
   if (workers == 1) {
     failed = runBlock(0, count);

@@ -54,7 +54,7 @@ template <class F, class T>
 void BatchTransformation(F functor, std::vector<T>& values) {
   const std::size_t n = values.size();
   if (n == 0) return;
-  if (!detail::insideParallelRegion() && n >= kParallelBatchSize) {
+  if (!platform::inParallelRegion() && n >= kParallelBatchSize) {
     detail::parallelFor(static_cast<std::int64_t>(n), [&](std::int64_t i) { values[i] = functor(values[i]); });
     return;
   }
@@ -67,7 +67,7 @@ void BatchTransformation(F functor, const std::vector<S>& src, std::vector<D>& d
   dst.resize(src.size());
   const std::size_t n = src.size();
   if (n == 0) return;
-  if (!detail::insideParallelRegion() && n >= kParallelBatchSize && detail::teamSize() != 1) {
+  if (!platform::inParallelRegion() && n >= kParallelBatchSize && platform::teamSize() != 1) {
     const int count = boost::numeric_cast<int>(n);
     detail::parallelFor(count, [&](std::int64_t i) { dst[i] = functor(src[i]); });
     return;
@@ -85,7 +85,7 @@ void RangeTransformation(F functor, std::int32_t first, std::int32_t last, TDest
         std::to_string(last) + " and first = " + std::to_string(first)));
   // Counted in 64 bits: the full int range has one element more than an int holds.
   const std::int64_t n = std::int64_t{last} - first + 1;
-  if (detail::insideParallelRegion() || n < kParallelRangeSize) {
+  if (platform::inParallelRegion() || n < kParallelRangeSize) {
     dest.clear();
     dest.reserve(static_cast<std::size_t>(n));
     for (std::int64_t i = 0; i < n; ++i) dest.push_back(functor(static_cast<std::int32_t>(first + i)));

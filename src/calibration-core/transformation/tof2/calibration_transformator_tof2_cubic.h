@@ -9,6 +9,7 @@
 #include "calibration-core/transformation/policies/raw_index_policies.h"
 #include "calibration-core/transformation/policies/raw_mass_policies.h"
 #include "calibration-core/transformation/tof_transformator_base.h"
+#include "foundation/logger/logger.h"
 
 namespace ovra::calibration::Transformation {
 
@@ -41,6 +42,9 @@ class CalibrationTransformatorTOF2Cubic final
   // [massLow, massHigh]; falls back to the nearer boundary.
   double exactRawToMass(double raw, double massLow, double massHigh) const;
   std::string coefficientsToString() const;
+
+ private:
+  logging::Logger logger_;
 };
 
 std::string pairToString(const MassRange& range);
