@@ -21,8 +21,8 @@ std::string firstFrameQuery(bool negativePolarity) {
          "' ORDER BY Id LIMIT 1";
 }
 
-std::shared_ptr<const calibration::ICalibrationTransformator> keepOwn(
-    std::unique_ptr<calibration::ICalibrationTransformator> trafo) {
+std::shared_ptr<const ovra::calibration::ICalibrationTransformator> keepOwn(
+    std::unique_ptr<ovra::calibration::ICalibrationTransformator> trafo) {
   return trafo;
 }
 
@@ -42,7 +42,7 @@ CalibrationApproximator::CalibrationApproximator(std::shared_ptr<DataHolder> hol
   if (!getUnapproximatedMzTrafo_) OVRA_THROW_LOCATED(std::invalid_argument("need non-null GetUnapproximatedMzTrafo"));
 }
 
-std::shared_ptr<const calibration::ICalibrationTransformator> CalibrationApproximator::getMzTrafo(
+std::shared_ptr<const ovra::calibration::ICalibrationTransformator> CalibrationApproximator::getMzTrafo(
     std::int64_t frameId, bool useReferenceCalibrator) const {
   auto trafo = getUnapproximatedMzTrafo_(frameId, useReferenceCalibrator);
   if (!approximation_) return trafo;
@@ -60,12 +60,13 @@ const CalibrationApproximator::Approximator& CalibrationApproximator::getApproxi
 CalibrationApproximator::Approximator CalibrationApproximator::buildApproximator(bool negativePolarity) const {
   auto& database = *holder_->database();
   const auto firstFrame = sqlite::simpleCheckedQuery<std::int64_t>(database, firstFrameQuery(negativePolarity));
-  std::shared_ptr<const calibration::ICalibrationTransformator> base = getUnapproximatedMzTrafo_(firstFrame, false);
+  std::shared_ptr<const ovra::calibration::ICalibrationTransformator> base =
+      getUnapproximatedMzTrafo_(firstFrame, false);
   const auto indexPoints = sqlite::simpleCheckedQuery<std::uint64_t>(database, kIndexPointsQuery);
   if (indexPoints > kMaxIndexPoints) return keepOwn;
-  auto activator = std::make_shared<const calibration::FastIndexToMzActivator>(std::move(base), indexPoints,
-                                                                               approximation_->maxMzAbsErr);
-  return [activator](std::unique_ptr<calibration::ICalibrationTransformator> trafo) {
+  auto activator = std::make_shared<const ovra::calibration::FastIndexToMzActivator>(std::move(base), indexPoints,
+                                                                                     approximation_->maxMzAbsErr);
+  return [activator](std::unique_ptr<ovra::calibration::ICalibrationTransformator> trafo) {
     return activator->approximateElseOriginal(std::move(trafo));
   };
 }

@@ -19,10 +19,10 @@ namespace ovra::io::kova {
 // first need, from the calibration of the polarity's first frame.
 class CalibrationApproximator {
  public:
-  using GetUnapproximatedMzTrafo = std::function<std::unique_ptr<calibration::ICalibrationTransformator>(
+  using GetUnapproximatedMzTrafo = std::function<std::unique_ptr<ovra::calibration::ICalibrationTransformator>(
       std::int64_t frameId, bool useReferenceCalibrator)>;
-  using Approximator = std::function<std::shared_ptr<const calibration::ICalibrationTransformator>(
-      std::unique_ptr<calibration::ICalibrationTransformator>)>;
+  using Approximator = std::function<std::shared_ptr<const ovra::calibration::ICalibrationTransformator>(
+      std::unique_ptr<ovra::calibration::ICalibrationTransformator>)>;
 
   // Lookup tables beyond this many index points are not built: metadata
   // alone would otherwise decide how many gigabytes one takes.
@@ -33,8 +33,8 @@ class CalibrationApproximator {
                           GetUnapproximatedMzTrafo getUnapproximatedMzTrafo,
                           std::optional<FastIndexToMzApproximation> approximation);
 
-  std::shared_ptr<const calibration::ICalibrationTransformator> getMzTrafo(std::int64_t frameId,
-                                                                           bool useReferenceCalibrator) const;
+  std::shared_ptr<const ovra::calibration::ICalibrationTransformator> getMzTrafo(std::int64_t frameId,
+                                                                                 bool useReferenceCalibrator) const;
 
   // Builds the polarity's approximator on first use; a failed build is tried
   // again on the next request.

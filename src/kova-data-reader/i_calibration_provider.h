@@ -26,24 +26,26 @@ class ICalibrationProvider {
   virtual std::optional<std::vector<unsigned char>> getCalibrationInfoBlob(bool negativePolarity,
                                                                            const std::string& key) const = 0;
 
-  virtual std::shared_ptr<calibration::ICalibrationTransformator> getReferenceMzTrafo(bool negativePolarity) const = 0;
+  virtual std::shared_ptr<ovra::calibration::ICalibrationTransformator> getReferenceMzTrafo(
+      bool negativePolarity) const = 0;
 
   // The frame's mobility calibration, pressure-compensated as the strategy
   // asks; empty when the analysis stores none for the frame.
-  virtual std::unique_ptr<calibration::kova::ITransformator> getMobTrafo(std::int64_t frameId) const = 0;
+  virtual std::unique_ptr<ovra::calibration::kova::ITransformator> getMobTrafo(std::int64_t frameId) const = 0;
 
-  virtual std::optional<calibration::kova::PressureCompensationReferenceInfo> getPressureCompensationReferenceInfos(
-      bool negativePolarity) const = 0;
+  virtual std::optional<ovra::calibration::kova::PressureCompensationReferenceInfo>
+  getPressureCompensationReferenceInfos(bool negativePolarity) const = 0;
 
   // The frame's m/z calibration. useReferenceCalibrator asks for the
   // polarity's reference, compensated to the frame's temperatures, in place of
   // a frame calibration of a recalibration state.
-  virtual std::unique_ptr<calibration::ICalibrationTransformator> getMzTrafo(std::int64_t frameId,
-                                                                             bool useReferenceCalibrator) const = 0;
+  virtual std::unique_ptr<ovra::calibration::ICalibrationTransformator> getMzTrafo(
+      std::int64_t frameId, bool useReferenceCalibrator) const = 0;
 
   // The instrument calibration, also when a recalibration state is in use.
-  virtual std::unique_ptr<calibration::ICalibrationTransformator> getInstrumentMzTrafo(std::int64_t frameId) const = 0;
-  virtual std::shared_ptr<calibration::ICalibrationTransformator> getInstrumentReferenceMzTrafo(
+  virtual std::unique_ptr<ovra::calibration::ICalibrationTransformator> getInstrumentMzTrafo(
+      std::int64_t frameId) const = 0;
+  virtual std::shared_ptr<ovra::calibration::ICalibrationTransformator> getInstrumentReferenceMzTrafo(
       bool negativePolarity) const = 0;
 
   // The key of the recalibration state in use; nothing on the instrument

@@ -25,11 +25,13 @@ class ISqliteReader {
                                                                            const std::string& key) const = 0;
   // The frame's m/z calibration, or a lookup table that reproduces it when the
   // reader was opened with an approximation.
-  virtual std::shared_ptr<const calibration::ICalibrationTransformator> getMzTrafo(
+  virtual std::shared_ptr<const ovra::calibration::ICalibrationTransformator> getMzTrafo(
       std::int64_t frameId, bool useReferenceCalibrator) const = 0;
-  virtual std::shared_ptr<calibration::ICalibrationTransformator> getReferenceMzTrafo(bool negativePolarity) const = 0;
-  virtual std::shared_ptr<calibration::ICalibrationTransformator> getInstrumentMzTrafo(std::int64_t frameId) const = 0;
-  virtual std::shared_ptr<calibration::ICalibrationTransformator> getInstrumentReferenceMzTrafo(
+  virtual std::shared_ptr<ovra::calibration::ICalibrationTransformator> getReferenceMzTrafo(
+      bool negativePolarity) const = 0;
+  virtual std::shared_ptr<ovra::calibration::ICalibrationTransformator> getInstrumentMzTrafo(
+      std::int64_t frameId) const = 0;
+  virtual std::shared_ptr<ovra::calibration::ICalibrationTransformator> getInstrumentReferenceMzTrafo(
       bool negativePolarity) const = 0;
   virtual bool hasRecalibratedState() const = 0;
   virtual std::optional<std::string> getCalibrationStateUUID() const = 0;

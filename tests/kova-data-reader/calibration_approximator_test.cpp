@@ -16,8 +16,8 @@
 namespace ovra::io::kova {
 namespace {
 
-using calibration::ICalibrationTransformator;
-using calibration::Transformation::CalibrationTransformatorTOFQuadratic;
+using ovra::calibration::ICalibrationTransformator;
+using ovra::calibration::Transformation::CalibrationTransformatorTOFQuadratic;
 using ::testing::ElementsAre;
 using ::testing::Pair;
 using ::testing::StrEq;
@@ -33,8 +33,8 @@ struct Tof {
 
 std::unique_ptr<ICalibrationTransformator> makeTof(const Tof& c) {
   return std::make_unique<CalibrationTransformatorTOFQuadratic>(
-      calibration::Constants::makeSharedFunctionalTOF1Constants(c.c0, c.c1, c.c2),
-      calibration::Constants::makeSharedPhysicalTOFConstants(10000.0, 0.2));
+      ovra::calibration::Constants::makeSharedFunctionalTOF1Constants(c.c0, c.c1, c.c2),
+      ovra::calibration::Constants::makeSharedPhysicalTOFConstants(10000.0, 0.2));
 }
 
 // Frames with the given polarities; the approximator reads nothing else of
