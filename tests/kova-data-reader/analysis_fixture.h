@@ -18,8 +18,15 @@ class AnalysisFixture : public ::testing::Test {
   void SetUp() override { std::filesystem::remove_all(folder_); }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  void write(const kova_test::Analysis& analysis) { kova_test::writeAnalysis(folder_, analysis); }
-  void write(const kova_test::QelAnalysis& analysis) { kova_test::writeQelAnalysis(folder_, analysis); }
+  // Replaces whatever the folder held, "calibration.sqlite" included.
+  void write(const kova_test::Analysis& analysis) {
+    std::filesystem::remove_all(folder_);
+    kova_test::writeAnalysis(folder_, analysis);
+  }
+  void write(const kova_test::QelAnalysis& analysis) {
+    std::filesystem::remove_all(folder_);
+    kova_test::writeQelAnalysis(folder_, analysis);
+  }
 };
 
 }  // namespace ovra::test
