@@ -32,15 +32,17 @@ class CalibrationInfoValue {
   sqlite::SqliteQuery query_;
 };
 
-// The lookup behind both calibration readers. sql selects Value and has one
-// "?" for the polarity text and one for the key name, in that order, after
-// any parameters the caller binds first through leadingState (a calibration
-// state id, or nothing). Nothing when there is no row or the value is NULL.
+// The lookup behind both calibration readers. sql selects Value and ends in
+// two "?": the polarity text ("+" or "-") and the key name, both bound. Nothing
+// when there is no row or the value is NULL.
 // An SQLite error becomes CorruptDataError "SQLite error retrieving
 // calibration info <key> / <+ or ->: <SQLite's text>".
-std::optional<CalibrationInfoValue> lookUpCalibrationInfo(sqlite::SqliteDatabase& database, const char* sql,
-                                                          std::optional<int> leadingState, bool negativePolarity,
-                                                          const std::string& key);
+std::optional<CalibrationInfoValue> lookUpCalibrationInfo(sqlite::SqliteDatabase& database, const std::string& sql,
+                                                          bool negativePolarity, const std::string& key);
+
+// The value as text or as bytes, or nothing when there is none.
+std::optional<std::string> textOf(const std::optional<CalibrationInfoValue>& value);
+std::optional<std::vector<unsigned char>> blobOf(const std::optional<CalibrationInfoValue>& value);
 
 // The pressure reference from the two keys; nothing unless both are stored.
 template <class Lookup>

@@ -17,4 +17,9 @@ inline constexpr int kLinearVoltageRampModelType = 2;
 std::unique_ptr<ovra::calibration::kova::ILinearVoltageRampBasedTransformator> getMobTrafoLvrT4T3(
     const sqlite::SqliteQuery& row, int firstCoefficient);
 
+// The transformator of a KovaCalibration row as both databases store it
+// (C0 in result column 2). A ModelType (column 1) other than the linear
+// voltage ramp fails with CorruptDataError "Unknown KOVA calibration model <n>".
+std::unique_ptr<ovra::calibration::kova::ITransformator> readMobilityCalibrationRow(const sqlite::SqliteQuery& row);
+
 }  // namespace ovra::io::calibration

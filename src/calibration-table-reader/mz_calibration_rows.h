@@ -20,7 +20,7 @@ enum class MzCalibrationModel : int {
   Ftms1356 = 5,
 };
 
-// Throws std::runtime_error "Unknown m / z calibration model <n>" for a number
+// Throws CorruptDataError "Unknown m / z calibration model <n>" for a number
 // outside 1 to 5.
 MzCalibrationModel toMzCalibrationModel(int modelType);
 
