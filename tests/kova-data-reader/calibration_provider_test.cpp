@@ -181,6 +181,24 @@ TEST_F(CalibrationProviderTest, RecalibrationStateIsUsedAndRemembered) {
   EXPECT_EQ(copy.getCalibrationStateUUID(), std::string("state-2"));
 }
 
+TEST_F(CalibrationProviderTest, AnyPolarityButPlusCountsAsNegativeWhenChoosingAState) {
+  // The state has a positive reference only, so it is complete only for an
+  // analysis without negative frames.
+  const struct {
+    std::optional<std::string> secondPolarity;
+    bool recalibrated;
+  } cases[] = {{"+", true}, {"-", false}, {"", false}, {std::nullopt, false}, {"+ ", false}};
+  for (const auto& c : cases) {
+    auto analysis = twoFramesAtPressures();
+    analysis.frames[1].polarity = c.secondPolarity;
+    analysis.recalibration.emplace();
+    analysis.recalibration->states = {completeState(1, "state-1")};
+    write(analysis);
+    EXPECT_EQ(open(Strategy::None, makeDefaultCalibrationStateSelector()).hasRecalibratedState(), c.recalibrated)
+        << c.secondPolarity.value_or("NULL");
+  }
+}
+
 TEST_F(CalibrationProviderTest, FrameCalibratorsOrTheCompensatedReference) {
   auto analysis = twoFramesAtPressures();
   analysis.frames[1].t1 = 27.0;
