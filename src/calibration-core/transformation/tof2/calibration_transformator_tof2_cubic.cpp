@@ -111,8 +111,11 @@ MassRange CalibrationTransformatorTOF2Cubic::usableMassRange(double massInside, 
 MassRange CalibrationTransformatorTOF2Cubic::getUsableMonotonicMassRange(double massInside) const {
   trace(logger_, [&](auto& r) { r << "getUsableMonotonicMassRange(" << massInside << ")"; });
   const auto coefficients = tof2Coefficients(*this);
-  const auto [alo, ahi] =
+  // Plain variables rather than structured bindings: lambdas below capture them.
+  const MassRange approximate =
       monotonicPolyShiftedSqrtRange(tofTimePolynomial(quadraticPart(coefficients.c)), massInside, coefficients.shift);
+  const double alo = approximate.first;
+  const double ahi = approximate.second;
   trace(logger_, [&](auto& r) { r << "monotonic range approx = " << pairToString({alo, ahi}); });
   const auto [elo, ehi] = static_cast<const ICalibrationTransformator&>(*this).monotonicMassRange(massInside);
   const double lo = elo > alo ? elo : alo;
@@ -123,7 +126,8 @@ MassRange CalibrationTransformatorTOF2Cubic::getUsableMonotonicMassRange(double 
 }
 
 MassRange CalibrationTransformatorTOF2Cubic::getUsableMonotonicTimeRange(const MassRange& massRange) const {
-  const auto [mlo, mhi] = massRange;
+  const double mlo = massRange.first;
+  const double mhi = massRange.second;
   trace(logger_, [&](auto& r) { r << "getUsableMonotonicTimeRange(" << mlo << ", " << mhi << ")"; });
   const double approxHigh = approximateMassToRaw(mhi);
   const double approxLow = approximateMassToRaw(mlo);
