@@ -111,15 +111,12 @@ MassRange CalibrationTransformatorTOF2Cubic::usableMassRange(double massInside, 
 MassRange CalibrationTransformatorTOF2Cubic::getUsableMonotonicMassRange(double massInside) const {
   trace(logger_, [&](auto& r) { r << "getUsableMonotonicMassRange(" << massInside << ")"; });
   const auto coefficients = tof2Coefficients(*this);
-  // Plain variables rather than structured bindings: lambdas below capture them.
-  const MassRange approximate =
+  const MassRange approx =
       monotonicPolyShiftedSqrtRange(tofTimePolynomial(quadraticPart(coefficients.c)), massInside, coefficients.shift);
-  const double alo = approximate.first;
-  const double ahi = approximate.second;
-  trace(logger_, [&](auto& r) { r << "monotonic range approx = " << pairToString({alo, ahi}); });
-  const auto [elo, ehi] = static_cast<const ICalibrationTransformator&>(*this).monotonicMassRange(massInside);
-  const double lo = elo > alo ? elo : alo;
-  double hi = ahi > ehi ? ehi : ahi;
+  trace(logger_, [&](auto& r) { r << "monotonic range approx = " << pairToString(approx); });
+  const MassRange exact = static_cast<const ICalibrationTransformator&>(*this).monotonicMassRange(massInside);
+  const double lo = exact.first > approx.first ? exact.first : approx.first;
+  double hi = approx.second > exact.second ? exact.second : approx.second;
   trace(logger_, [&](auto& r) { r << "       monotonic range = " << pairToString({lo, hi}); });
   if (lo > hi) hi = lo;
   return {lo, hi};
