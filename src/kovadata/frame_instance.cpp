@@ -75,6 +75,8 @@ std::uint32_t Instance::readScans(std::int64_t frameId, std::uint32_t scanBegin,
     for (std::uint64_t scan = 0; scan < scanCount; ++scan) {
       const std::uint64_t first = scans_.scanOffsets[scan];
       const std::uint64_t n = scans_.scanOffsets[scan + 1] - first;
+      // Until a frame with peaks has been read the arrays have no storage at all.
+      if (n == 0) continue;
       std::memcpy(out, scans_.indices.data() + first, n * sizeof(std::uint32_t));
       std::memcpy(out + n, scans_.intensities.data() + first, n * sizeof(std::uint32_t));
       out += 2 * n;
