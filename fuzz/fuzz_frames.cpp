@@ -132,7 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (fdp.ConsumeIntegralInRange(0, 15) == 0)
     analysis.truncateBinaryTo = fdp.ConsumeIntegralInRange<std::uint64_t>(0, 256);
-  const bool tablesWhole = analysis.cellOverrides.empty() && !analysis.truncateBinaryTo;
+  const bool recalibrationDamaged =
+      kova_fuzz::describeRecalibration(fdp, analysis.recalibration, static_cast<std::int64_t>(analysis.frames.size()));
+  const bool tablesWhole = analysis.cellOverrides.empty() && !analysis.truncateBinaryTo && !recalibrationDamaged;
   const auto strategy = fdp.ConsumeIntegralInRange<std::int32_t>(-1, 4);
 
   kova_fuzz::TempFolder folder;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -130,6 +131,68 @@ inline void damageBlock(FuzzedDataProvider& fdp, kova_test::BlockDamage& damage)
     default:
       damage.block = fdp.ConsumeBytes<std::uint8_t>(fdp.ConsumeIntegralInRange<std::size_t>(0, kMaxBlock));
   }
+}
+
+// A cell value as SQL text, for the statements run on the recalibration database.
+inline std::string damagedLiteral(FuzzedDataProvider& fdp) {
+  const char* const literals[] = {
+      "NULL",  "'abc'",  "'1,5'",    "0", "-1", "9223372036854775807", "-9223372036854775808", "1.7976931348623157e308",
+      "9e999", "-9e999", "X'010203'"};
+  if (fdp.ConsumeIntegralInRange(0, 3) == 0) return std::to_string(fdp.ConsumeIntegral<std::int32_t>());
+  return pick(fdp, literals);
+}
+
+inline const char* const kRecalibrationCells[] = {
+    "CalibrationState SET Id",
+    "CalibrationState SET Key",
+    "CalibrationState SET Source",
+    "CalibrationState SET HasFrameCalibrators",
+    "CalibrationState SET PositiveReferenceCalibratorId",
+    "CalibrationState SET NegativeReferenceCalibratorId",
+    "CalibrationState SET CreationTime",
+    "RefMzCalibration SET Id",
+    "RefMzCalibration SET ModelType",
+    "RefMzCalibration SET CalibrationState",
+    "RefMzCalibration SET T1",
+    "RefMzCalibration SET dC1",
+    "RefMzCalibration SET C0",
+    "RefMzCalibration SET C1",
+    "RefMzCalibration SET C2",
+    "FrameMzCalibration SET Id",
+    "FrameMzCalibration SET ModelType",
+    "FrameMzCalibration SET C1",
+    "FrameMzCalibrationMapping SET FrameId",
+    "FrameMzCalibrationMapping SET FrameMzCalibrationId",
+    "KovaCalibrationMapping SET FrameId",
+    "KovaCalibrationMapping SET KovaCalibrationId",
+    "DigitizerConstants SET CalibrationState",
+    "DigitizerConstants SET DigitizerTimebase",
+    "DigitizerConstants SET DigitizerDelay",
+    "KovaCalibration SET ModelType",
+    "KovaCalibration SET C1",
+    "KovaCalibration SET C5",
+    "KovaCalibration SET C7",
+    "CalibrationInfo SET KeyName",
+    "CalibrationInfo SET Value",
+    "GlobalMetadata SET Value",
+};
+
+// Half the time a recalibration database with one state that covers every
+// frame, with frame calibrators or without, and up to three damaged cells.
+// Returns whether a cell was damaged.
+inline bool describeRecalibration(FuzzedDataProvider& fdp, std::optional<kova_test::Recalibration>& recalibration,
+                                  std::int64_t frameCount) {
+  if (!fdp.ConsumeBool()) return false;
+  recalibration.emplace();
+  auto& state = recalibration->states.emplace_back();
+  state.hasFrameCalibrators = fdp.ConsumeBool();
+  if (state.hasFrameCalibrators) state.frameCalibrations = {kova_test::MzCalibration{}};
+  kova_test::mapAllFrames(state, frameCount);
+  const int count = fdp.ConsumeIntegralInRange(0, 3);
+  for (int i = 0; i < count; ++i)
+    recalibration->extraSql.push_back(std::string("UPDATE ") + pick(fdp, kRecalibrationCells) + " = " +
+                                      damagedLiteral(fdp));
+  return count > 0;
 }
 
 // Values a client could pass for conversion: ordinary ones and the extremes.
