@@ -117,6 +117,12 @@ void checkWhole(std::uint64_t handle, std::int64_t frameId, const kova_test::Fra
 
 }  // namespace
 
+// Long batches run on a team of two threads.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  kova_set_num_threads(2);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider fdp(data, size);
   kova_test::Analysis analysis;

@@ -196,10 +196,20 @@ inline bool describeRecalibration(FuzzedDataProvider& fdp, std::optional<kova_te
 }
 
 // Values a client could pass for conversion: ordinary ones and the extremes.
+// Now and then a batch long enough to run on the thread team, of one value
+// and its neighbours.
 inline std::vector<double> conversionInput(FuzzedDataProvider& fdp) {
+  constexpr std::size_t kTeamBatch = 150;
+  const auto value = [&] {
+    return fdp.ConsumeBool() ? fdp.ConsumeFloatingPoint<double>() : fdp.ConsumeIntegralInRange(-10, 500000);
+  };
+  if (fdp.ConsumeIntegralInRange(0, 7) == 0) {
+    std::vector<double> values(kTeamBatch, value());
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] += static_cast<double>(i);
+    return values;
+  }
   std::vector<double> values(fdp.ConsumeIntegralInRange<std::size_t>(0, 4));
-  for (double& value : values)
-    value = fdp.ConsumeBool() ? fdp.ConsumeFloatingPoint<double>() : fdp.ConsumeIntegralInRange(-10, 500000);
+  for (double& v : values) v = value();
   return values;
 }
 
