@@ -6,6 +6,7 @@
 # Set CMAKE_BUILD_PARALLEL_LEVEL to limit the compile jobs.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+scripts/setup.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
