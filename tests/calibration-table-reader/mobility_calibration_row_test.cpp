@@ -74,6 +74,8 @@ TEST_F(MobilityRowTest, RejectsWhatTheModelCannotHold) {
       {"-1, 900, 200.0, 75.0, 4.0, 1, 0.0, 125.0, 50.0, 250.0", "bad numeric conversion: negative overflow"},
       {"10, 65536, 200.0, 75.0, 4.0, 1, 0.0, 125.0, 50.0, 250.0", "bad numeric conversion: positive overflow"},
       {"10, 900, 200.0, 75.0, 4.0, 65537, 0.0, 125.0, 50.0, 250.0", "bad numeric conversion: positive overflow"},
+      // 2^32 + 900: its low 32 bits alone would be a valid ramp length.
+      {"10, 4294968196, 200.0, 75.0, 4.0, 1, 0.0, 125.0, 50.0, 250.0", "bad numeric conversion: positive overflow"},
   };
   for (const auto& c : outOfRange)
     EXPECT_THAT([&] { read(2, c.values); }, ThrowsMessage<std::bad_cast>(StrEq(c.message))) << c.values;

@@ -130,7 +130,8 @@ TEST_F(MzRowTest, AZuvCountBeyondTheRowFailsAtTheFirstMissingColumn) {
 
 TEST(MzCalibrationModel, AcceptsTheFiveStoredModels) {
   for (int model = 1; model <= 5; ++model) EXPECT_EQ(static_cast<int>(toMzCalibrationModel(model)), model);
-  for (int model : {0, 6, -1})
+  // 2^32 + 1 must not pass for model 1.
+  for (std::int64_t model : {std::int64_t{0}, std::int64_t{6}, std::int64_t{-1}, std::int64_t{4294967297}})
     EXPECT_THAT([&] { toMzCalibrationModel(model); },
                 ThrowsMessage<CorruptDataError>(StrEq("Unknown m / z calibration model " + std::to_string(model))));
 }

@@ -120,16 +120,21 @@ TEST_F(MoxCalibrationReaderTest, WithoutCorrectionFactorsTheFrameTemperaturesAre
 }
 
 TEST_F(MoxCalibrationReaderTest, RefusesFramesItCannotCalibrate) {
-  analysis_.frames = {frame("+ ", 25, 30), frame("+", 25, 30, 7), frame("+", 25, 30, 2)};
+  analysis_.frames = {frame("+ ", 25, 30), frame("+", 25, 30, 7), frame("+", 25, 30, 2), frame("+", 25, 30, 3)};
   analysis_.frames.emplace_back().polarity = std::nullopt;
   kova_test::MzCalibration ionTrap;
   ionTrap.id = 2;
   ionTrap.modelType = 3;
   analysis_.mzCalibrations.push_back(ionTrap);
+  kova_test::MzCalibration wrapsToTof;
+  wrapsToTof.id = 3;
+  wrapsToTof.modelType = 1;
+  analysis_.mzCalibrations.push_back(wrapsToTof);
+  analysis_.cellOverrides.push_back({"MzCalibration", "Id = 3", "ModelType", std::int64_t{4294967297}});
   const auto reader = open();
   EXPECT_THAT([&] { reader.getMzTrafo(99, true); },
               ThrowsMessage<std::runtime_error>(StrEq("Frame 99 does not exist.")));
-  for (int frameId : {1, 4})
+  for (int frameId : {1, 5})
     EXPECT_THAT([&] { reader.getMzTrafo(frameId, true); },
                 ThrowsMessage<std::runtime_error>(StrEq("Polarity has wrong format in MOX.")));
   EXPECT_THAT(
@@ -137,6 +142,8 @@ TEST_F(MoxCalibrationReaderTest, RefusesFramesItCannotCalibrate) {
       ThrowsMessage<CorruptDataError>(StrEq("Foreign-key violation: expected MzCalibration entry with Id = 7.")));
   EXPECT_THAT([&] { reader.getMzTrafo(3, true); },
               ThrowsMessage<CorruptDataError>(StrEq("Unknown m/z calibration model 3")));
+  EXPECT_THAT([&] { reader.getMzTrafo(4, true); },
+              ThrowsMessage<CorruptDataError>(StrEq("Unknown m/z calibration model 4294967297")));
 }
 
 TEST_F(MoxCalibrationReaderTest, AReferenceNeedsOneCalibrationForAllFramesOfThePolarity) {
