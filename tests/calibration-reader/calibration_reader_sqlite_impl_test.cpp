@@ -241,6 +241,21 @@ TEST_F(RecalibrationReaderTest, ReadsOnlyTheChosenState) {
   EXPECT_DOUBLE_EQ(other->getMobTrafo(1)->voltageToOneOverK0(125.0), 125.0 / 130.0);
 }
 
+TEST_F(RecalibrationReaderTest, LeavesTheFolderAsItWas) {
+  write();
+  const auto before = calibration_test::snapshot(scratch_.path());
+  {
+    const auto reader = std::make_unique<CalibrationReaderSqliteImpl>(boostPath(scratch_.path()),
+                                                                      makeCalibrationStateSelectorForKey(stateKey(1)));
+    reader->getRefMzTrafo(false);
+    reader->getTemperatureCompensatedRefMzTrafo(1, false, 27.0, 29.0, true);
+    reader->getMobTrafo(1);
+    reader->getPressureCompensationReferenceInfos(false);
+    EXPECT_EQ(calibration_test::snapshot(scratch_.path()), before);
+  }
+  EXPECT_EQ(calibration_test::snapshot(scratch_.path()), before);
+}
+
 TEST_F(RecalibrationReaderTest, MobilityCalibrationOfAFrame) {
   state().mobilityCalibrationOfFrame = {{1, 1}, {3, 5}};
   const auto reader = open();

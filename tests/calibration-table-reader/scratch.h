@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +48,16 @@ inline std::shared_ptr<ovra::sqlite::SqliteDatabase> makeDatabase(const std::fil
   auto database = std::make_shared<ovra::sqlite::SqliteDatabase>();
   database->open(file.string());
   return database;
+}
+
+// Every file of a folder with its bytes, to show that reading changed nothing.
+inline std::map<std::string, std::string> snapshot(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
 }
 
 inline std::shared_ptr<ovra::sqlite::SqliteDatabase> openDatabase(const std::filesystem::path& file) {

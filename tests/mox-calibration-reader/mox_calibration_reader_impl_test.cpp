@@ -208,6 +208,20 @@ TEST_F(MoxCalibrationReaderTest, CalibrationInformationPerPolarity) {
   EXPECT_THAT(reader.getCalibrationInfoBlob(true, "Bytes").value(), ElementsAre(1, 2, 3));
 }
 
+TEST_F(MoxCalibrationReaderTest, LeavesTheFolderAsItWas) {
+  kova_test::writeAnalysis(scratch_.path(), analysis_);
+  const auto before = calibration_test::snapshot(scratch_.path());
+  {
+    const MoxCalibrationReaderImpl reader(calibration_test::openDatabase(scratch_.path() / "analysis.mox"), true);
+    reader.getReferenceMzTrafo(false);
+    reader.getMzTrafo(1, true);
+    reader.getMobTrafo(1);
+    reader.getPressureCompensationReferenceInfos(true);
+    EXPECT_EQ(calibration_test::snapshot(scratch_.path()), before);
+  }
+  EXPECT_EQ(calibration_test::snapshot(scratch_.path()), before);
+}
+
 TEST_F(MoxCalibrationReaderTest, AMissingInformationTableIsDamage) {
   analysis_.extraSql = {"DROP TABLE CalibrationInfo"};
   const auto reader = open();
