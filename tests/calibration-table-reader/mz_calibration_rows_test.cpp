@@ -8,8 +8,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "calibration-core/constants/ftms/i_constants_ftms.h"
 #include "calibration-core/constants/i_constants_tof.h"
 #include "calibration-core/constants/i_constants_tof2.h"
+#include "calibration-core/constants/i_constants_vantrel.h"
 #include "calibration-core/transformation/zuv/i_calibration_transformator_zuv.h"
 #include "calibration-table-reader/calibration_table_reader.h"
 #include "calibration-table-reader/scratch.h"
@@ -126,6 +128,71 @@ TEST_F(MzRowTest, AZuvCountBeyondTheRowFailsAtTheFirstMissingColumn) {
   // Two coefficient columns remain; a count of a billion must not allocate for them all.
   EXPECT_THAT([&] { read(MzCalibrationModel::TofZuv, "300, 390625, 5e-4, 0.1, 0.2, 100, 2000, 1000000000, 1, 2"); },
               ThrowsMessage<ovra::sqlite::SqliteException>(HasSubstr("Invalid field index requested")));
+}
+
+// The ion-trap and FTMS models may be left out of a build; their factories then
+// refuse every row, and there is nothing to compare.
+template <class Read>
+std::unique_ptr<core::ICalibrationTransformator> readIfBuilt(const Read& read) {
+  try {
+    return read();
+  } catch (const std::logic_error& e) {
+    if (std::string(e.what()).find("not part of this build") == std::string::npos) throw;
+    return nullptr;
+  }
+}
+
+TEST_F(MzRowTest, IonTrapRowsHoldFunctionalThenPhysicalConstants) {
+  const auto trap =
+      readIfBuilt([&] { return read(MzCalibrationModel::IonTrap, "0.1, 1000, 0, 100, 10, 0, 0, 0, 0, 0"); });
+  if (!trap) GTEST_SKIP() << "no ion-trap model in this build";
+  const auto functional =
+      std::dynamic_pointer_cast<core::ICalibrationConstantsFunctionalVantrel>(trap->GetFunctionalConstants());
+  const auto physical =
+      std::dynamic_pointer_cast<core::ICalibrationConstantsPhysicalVantrel>(trap->GetPhysicalConstants());
+  ASSERT_NE(functional, nullptr);
+  ASSERT_NE(physical, nullptr);
+  EXPECT_EQ(functional->GetC0(), 0.1);
+  EXPECT_EQ(functional->GetC1(), 1000.0);
+  EXPECT_EQ(functional->GetC2(), 0.0);
+  EXPECT_EQ(physical->GetBeginRawMass(), 100.0);
+  EXPECT_EQ(physical->GetMeasurementsPerRawMass(), 10.0);
+}
+
+TEST_F(MzRowTest, FtmsRowsStartWithTheirCalibrationMode) {
+  // C0 mode, C1 beta, C2 high frequency, C3 raw mode, C4 low frequency, C5 width, C6 size.
+  const auto ftms04 =
+      readIfBuilt([&] { return read(MzCalibrationModel::Ftms04, "4, 2.0, 1e6, 0, 1e4, 5e5, 65536, 0, 0, 0"); });
+  // C0 mode, C1 alpha, C2 beta, C3 high frequency, C4 raw mode, C5 low frequency, C6 width, C7 size.
+  const auto ftms1356 =
+      readIfBuilt([&] { return read(MzCalibrationModel::Ftms1356, "5, 0.5, 2.0, 1e6, 0, 2e4, 4e5, 32768, 0, 0"); });
+  if (!ftms04 || !ftms1356) GTEST_SKIP() << "no FTMS models in this build";
+
+  const auto f04 =
+      std::dynamic_pointer_cast<core::ICalibrationConstantsFunctionalFTMS04>(ftms04->GetFunctionalConstants());
+  ASSERT_NE(f04, nullptr);
+  EXPECT_EQ(f04->GetCalibMode(), 4);
+  EXPECT_EQ(f04->GetBeta(), 2.0);
+  EXPECT_EQ(f04->GetFreqHigh(), 1e6);
+  const auto p04 = std::dynamic_pointer_cast<core::ICalibrationConstantsPhysicalFTMS>(ftms04->GetPhysicalConstants());
+  ASSERT_NE(p04, nullptr);
+  EXPECT_EQ(p04->GetFreqLow(), 1e4);
+  EXPECT_EQ(p04->GetFreqWidth(), 5e5);
+  EXPECT_EQ(p04->GetSize(), 65536);
+
+  const auto f1356 =
+      std::dynamic_pointer_cast<core::ICalibrationConstantsFunctionalFTMS1356>(ftms1356->GetFunctionalConstants());
+  ASSERT_NE(f1356, nullptr);
+  EXPECT_EQ(f1356->GetCalibMode(), 5);
+  EXPECT_EQ(f1356->GetAlpha(), 0.5);
+  EXPECT_EQ(f1356->GetBeta(), 2.0);
+  EXPECT_EQ(f1356->GetFreqHigh(), 1e6);
+  const auto p1356 =
+      std::dynamic_pointer_cast<core::ICalibrationConstantsPhysicalFTMS>(ftms1356->GetPhysicalConstants());
+  ASSERT_NE(p1356, nullptr);
+  EXPECT_EQ(p1356->GetFreqLow(), 2e4);
+  EXPECT_EQ(p1356->GetFreqWidth(), 4e5);
+  EXPECT_EQ(p1356->GetSize(), 32768);
 }
 
 TEST(MzCalibrationModel, AcceptsTheFiveStoredModels) {
