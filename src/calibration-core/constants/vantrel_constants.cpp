@@ -7,7 +7,7 @@
 namespace ovra::calibration::Constants {
 
 CalibrationConstantsFunctionalVantrel::CalibrationConstantsFunctionalVantrel(double c0, double c1, double c2)
-    : constantTerm_(c0), linearTerm_(c1), quadraticTerm_(c2) {}
+    : QuadraticFunctionalConstants(c0, c1, c2) {}
 
 std::unique_ptr<ICloneable> CalibrationConstantsFunctionalVantrel::Clone() const {
   return std::make_unique<CalibrationConstantsFunctionalVantrel>(*this);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "calibration-core/constants/coefficient_holders.h"
 #include "calibration-core/constants/i_constants_serialization.h"
 #include "calibration-core/constants/i_constants_vantrel.h"
 
@@ -11,7 +12,8 @@ namespace ovra::calibration::Constants {
 // Raw mass = c0 + c1 * mass + c2 * mass^2; the quadratic flag is always set.
 class CalibrationConstantsFunctionalVantrel : public virtual ICalibrationConstantsFunctionalVantrel,
                                               public virtual ICalibrationSerializationConstants,
-                                              public virtual ICalibrationDeserializationConstants {
+                                              public virtual ICalibrationDeserializationConstants,
+                                              public virtual QuadraticFunctionalConstants {
  public:
   CalibrationConstantsFunctionalVantrel(double c0, double c1, double c2);
   CalibrationConstantsFunctionalVantrel(const CalibrationConstantsFunctionalVantrel&) = default;
@@ -26,30 +28,18 @@ class CalibrationConstantsFunctionalVantrel : public virtual ICalibrationConstan
   void AssimilateIndexOffset(double) override {}
   std::string ToString() const override;
 
-  double GetC0() const override { return constantTerm_; }
-  void SetC0(const double& value) override { constantTerm_ = value; }
-  double GetC1() const override { return linearTerm_; }
-  void SetC1(const double& value) override { linearTerm_ = value; }
-  double GetC2() const override { return quadraticTerm_; }
-  void SetC2(const double& value) override { quadraticTerm_ = value; }
-
-  double GetConstantTerm() const override { return constantTerm_; }
-  void SetConstantTerm(const double& value) override { constantTerm_ = value; }
-  double GetLinearTerm() const override { return linearTerm_; }
-  void SetLinearTerm(const double& value) override { linearTerm_ = value; }
-  double GetQuadraticTerm() const override { return quadraticTerm_; }
-  void SetQuadraticTerm(const double& value) override { quadraticTerm_ = value; }
-  bool IsQuadraticFlagSet() const override { return true; }
-  double GetSquaredLinearTerm() const override { return GetLinearTerm() * GetLinearTerm(); }
+  double GetC0() const override { return GetConstantTerm(); }
+  void SetC0(const double& value) override { SetConstantTerm(value); }
+  double GetC1() const override { return GetLinearTerm(); }
+  void SetC1(const double& value) override { SetLinearTerm(value); }
+  double GetC2() const override { return GetQuadraticTerm(); }
+  void SetC2(const double& value) override { SetQuadraticTerm(value); }
 
   // The calibration mode is not part of the text.
   void Serialize(std::string& out) const override;
   std::string Deserialize(std::string text) override;
 
  private:
-  double constantTerm_;
-  double linearTerm_;
-  double quadraticTerm_;
   int calibMode_ = -1;
 };
 

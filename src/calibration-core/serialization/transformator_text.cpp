@@ -2,39 +2,54 @@
 
 #include <limits>
 #include <locale>
+#include <memory>
+#include <sstream>
 #include <stdexcept>
 
+#include "calibration-core/serialization/zuv_text.h"
 #include "calibration-core/transformation/index_bounds_checker.h"
+#include "calibration-core/transformation/integer_index.h"
+#include "calibration-core/transformation/zuv/i_calibration_transformator_zuv.h"
+#include "calibration-core/utilities/i_calibration_utilities.h"
 #include "foundation/diagnostics/throw.h"
-#include "foundation/numeric/double_to_int.h"
 
 namespace ovra::calibration {
 
 namespace {
 
+// Offsets and bounds are written as their integer index, the smallest int where an int cannot hold
+// it; without bounds the header holds the whole int range.
 constexpr int kNoFirstBound = std::numeric_limits<int>::min();
 constexpr int kNoLastBound = std::numeric_limits<int>::max();
 
-// Offsets and bounds are written as their nearest integer index; what an int cannot hold, NaN
-// included, is written as the smallest int.
-int headerIndex(double value) {
-  const double shifted = value + 0.5;
-  constexpr double kBelowRange = static_cast<double>(std::numeric_limits<int>::min()) - 1.0;
-  constexpr double kAboveRange = static_cast<double>(std::numeric_limits<int>::max()) + 1.0;
-  if (!(shifted > kBelowRange && shifted < kAboveRange)) return kNoFirstBound;
-  return numeric::truncateToInteger<int>(shifted);
-}
+constexpr const char* kNoZuvBlock =
+    " V1.0CZUVData  Order 0 vCoeff V1.0VectorDouble 0  c2 0 c0 0 minMass 0 maxMass 0 bUse 0 endCZUVData ";
 
 void writeHeader(const ICalibrationTransformator& t, std::ostream& os) {
-  os << "V3.0CCalibrator " << t.GetTransformatorStrategy() << " 1 " << headerIndex(t.GetIndexOffset()) << ' ';
+  os << "V3.0CCalibrator " << t.GetTransformatorStrategy() << " 1 " << Transformation::integerIndex(t.GetIndexOffset())
+     << ' ';
   // Only the outermost object counts as bounded.
   const auto* checker = dynamic_cast<const ICalibrationTransformatorIndexBoundsChecker*>(&t);
   os << (checker != nullptr ? 1 : 0) << ' ';
-  os << (checker != nullptr ? headerIndex(checker->GetFirstIndexBound()) : kNoFirstBound) << ' ';
-  os << (checker != nullptr ? headerIndex(checker->GetLastIndexBound()) : kNoLastBound) << ' ';
+  os << (checker != nullptr ? Transformation::integerIndex(checker->GetFirstIndexBound()) : kNoFirstBound) << ' ';
+  os << (checker != nullptr ? Transformation::integerIndex(checker->GetLastIndexBound()) : kNoLastBound) << ' ';
 }
 
 }  // namespace
+
+// Decorators outside the zuv correction contribute only to the header: the data text is that of
+// the calibration the correction wraps.
+const ICalibrationTransformator& SerializeZuvBlock(const ICalibrationTransformator& transformator, std::ostream& os) {
+  const ICalibrationTransformatorZUV* zuv = makeCalibrationUtilities()->FindZuvTransformator(transformator);
+  if (zuv == nullptr) {
+    os << kNoZuvBlock;
+    return transformator;
+  }
+  const std::shared_ptr<ICalibrationPolynomialZUV> polynomial = zuv->GetPolynomial();
+  if (!polynomial) OVRA_THROW_LOCATED(std::invalid_argument("The zuv correction holds no polynomial."));
+  writeZuvBlock(*polynomial, zuv->GetUseZuv(), os);
+  return zuv->GetInternalTransformator();
+}
 
 void SerializeTransformatorTemplate(const ICalibrationTransformator& transformator, std::string& out) {
   std::ostringstream os;

@@ -55,7 +55,7 @@ Grid gridOf(int mode, const char* function) {
 
 CalibrationConstantsFunctionalFTMS04::CalibrationConstantsFunctionalFTMS04(double beta, double freqHigh, int calibMode,
                                                                            int ftmsRawMode)
-    : ftmsRawMode_(ftmsRawMode), calibMode_(calibMode), constantTerm_(-beta), linearTerm_(freqHigh) {}
+    : LinearFunctionalConstants(-beta, freqHigh), ftmsRawMode_(ftmsRawMode), calibMode_(calibMode) {}
 
 std::unique_ptr<ICloneable> CalibrationConstantsFunctionalFTMS04::Clone() const {
   return std::make_unique<CalibrationConstantsFunctionalFTMS04>(*this);
@@ -111,15 +111,11 @@ std::string CalibrationConstantsFunctionalFTMS04::Deserialize(std::string text) 
 CalibrationConstantsFunctionalFTMS1356::CalibrationConstantsFunctionalFTMS1356(double alpha, double beta,
                                                                                double freqHigh, int calibMode,
                                                                                int ftmsRawMode)
-    : ftmsRawMode_(ftmsRawMode),
-      calibMode_(calibMode),
-      constantTerm_(beta),
-      linearTerm_(freqHigh),
-      quadraticTerm_(alpha),
-      quadraticFlag_(calibMode == 3 || calibMode == 6) {
+    : QuadraticFunctionalConstants(beta, freqHigh, alpha), ftmsRawMode_(ftmsRawMode), calibMode_(calibMode) {
   if (!isFtms1356Mode(calibMode))
     OVRA_THROW(std::invalid_argument(
         "CalibrationConstantsFunctionalFTMS1356 c'tor: Invalid FTMS Mode: 1, 3, 5 and 6 are valid"));
+  QuadraticFunctionalConstants::SetQuadraticFlag(calibMode == 3 || calibMode == 6);
 }
 
 std::unique_ptr<ICloneable> CalibrationConstantsFunctionalFTMS1356::Clone() const {

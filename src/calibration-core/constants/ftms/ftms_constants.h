@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "calibration-core/constants/coefficient_holders.h"
 #include "calibration-core/constants/ftms/i_constants_ftms.h"
 #include "calibration-core/constants/i_constants_serialization.h"
 
@@ -10,9 +11,9 @@ namespace ovra::calibration::Constants {
 
 // Calibration modes 0 and 4. The constant term of the linear view is -beta, the linear term freq high.
 class CalibrationConstantsFunctionalFTMS04 : public virtual ICalibrationConstantsFunctionalFTMS04,
-                                             public virtual ICalibrationConstantsFunctionalComputationLinear,
                                              public virtual ICalibrationSerializationConstants,
-                                             public virtual ICalibrationDeserializationConstants {
+                                             public virtual ICalibrationDeserializationConstants,
+                                             public virtual LinearFunctionalConstants {
  public:
   // The mode is taken as given; only SetCalibMode checks it.
   CalibrationConstantsFunctionalFTMS04(double beta, double freqHigh, int calibMode, int ftmsRawMode);
@@ -31,15 +32,10 @@ class CalibrationConstantsFunctionalFTMS04 : public virtual ICalibrationConstant
   void SetFtmsRawMode(const int& mode) override { ftmsRawMode_ = mode; }
   bool UsesAlternativeTypeWord() const override { return false; }
 
-  double GetBeta() const override { return -constantTerm_; }
-  void SetBeta(const double& value) override { constantTerm_ = -value; }
-  double GetFreqHigh() const override { return linearTerm_; }
-  void SetFreqHigh(const double& value) override { linearTerm_ = value; }
-
-  double GetConstantTerm() const override { return constantTerm_; }
-  void SetConstantTerm(const double& value) override { constantTerm_ = value; }
-  double GetLinearTerm() const override { return linearTerm_; }
-  void SetLinearTerm(const double& value) override { linearTerm_ = value; }
+  double GetBeta() const override { return -GetConstantTerm(); }
+  void SetBeta(const double& value) override { SetConstantTerm(-value); }
+  double GetFreqHigh() const override { return GetLinearTerm(); }
+  void SetFreqHigh(const double& value) override { SetLinearTerm(value); }
 
   void Serialize(std::string& out) const override;
   // Also takes the calibration mode and FTMS raw mode from the physical text that follows; the
@@ -49,15 +45,14 @@ class CalibrationConstantsFunctionalFTMS04 : public virtual ICalibrationConstant
  private:
   int ftmsRawMode_;
   int calibMode_;
-  double constantTerm_;
-  double linearTerm_;
 };
 
 // Calibration modes 1, 3, 5 and 6: beta is the constant term, freq high the linear and alpha the
 // quadratic term.
 class CalibrationConstantsFunctionalFTMS1356 : public virtual ICalibrationConstantsFunctionalFTMS1356,
                                                public virtual ICalibrationSerializationConstants,
-                                               public virtual ICalibrationDeserializationConstants {
+                                               public virtual ICalibrationDeserializationConstants,
+                                               public virtual QuadraticFunctionalConstants {
  public:
   CalibrationConstantsFunctionalFTMS1356(double alpha, double beta, double freqHigh, int calibMode, int ftmsRawMode);
   CalibrationConstantsFunctionalFTMS1356(const CalibrationConstantsFunctionalFTMS1356&) = default;
@@ -76,22 +71,13 @@ class CalibrationConstantsFunctionalFTMS1356 : public virtual ICalibrationConsta
   void SetFtmsRawMode(const int& mode) override { ftmsRawMode_ = mode; }
   bool UsesAlternativeTypeWord() const override { return false; }
 
-  double GetAlpha() const override { return quadraticTerm_; }
-  void SetAlpha(const double& value) override { quadraticTerm_ = value; }
-  double GetBeta() const override { return constantTerm_; }
-  void SetBeta(const double& value) override { constantTerm_ = value; }
-  double GetFreqHigh() const override { return linearTerm_; }
-  void SetFreqHigh(const double& value) override { linearTerm_ = value; }
-  void SetQuadraticFlag(bool flag) override { quadraticFlag_ = flag; }
-
-  double GetConstantTerm() const override { return constantTerm_; }
-  void SetConstantTerm(const double& value) override { constantTerm_ = value; }
-  double GetLinearTerm() const override { return linearTerm_; }
-  void SetLinearTerm(const double& value) override { linearTerm_ = value; }
-  double GetQuadraticTerm() const override { return quadraticTerm_; }
-  void SetQuadraticTerm(const double& value) override { quadraticTerm_ = value; }
-  bool IsQuadraticFlagSet() const override { return quadraticFlag_; }
-  double GetSquaredLinearTerm() const override { return GetLinearTerm() * GetLinearTerm(); }
+  double GetAlpha() const override { return GetQuadraticTerm(); }
+  void SetAlpha(const double& value) override { SetQuadraticTerm(value); }
+  double GetBeta() const override { return GetConstantTerm(); }
+  void SetBeta(const double& value) override { SetConstantTerm(value); }
+  double GetFreqHigh() const override { return GetLinearTerm(); }
+  void SetFreqHigh(const double& value) override { SetLinearTerm(value); }
+  void SetQuadraticFlag(bool flag) override { QuadraticFunctionalConstants::SetQuadraticFlag(flag); }
 
   // Written with the stream's default six significant digits, unlike every other constants text.
   void Serialize(std::string& out) const override;
@@ -100,10 +86,6 @@ class CalibrationConstantsFunctionalFTMS1356 : public virtual ICalibrationConsta
  private:
   int ftmsRawMode_;
   int calibMode_;
-  double constantTerm_;
-  double linearTerm_;
-  double quadraticTerm_;
-  bool quadraticFlag_;
 };
 
 // The frequency grid. Index 0 lies at the high end, freq low + freq width, and the frequency falls
