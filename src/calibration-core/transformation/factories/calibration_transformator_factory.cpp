@@ -132,14 +132,15 @@ std::unique_ptr<ICalibrationTransformator> createTransformatorTof(Functional fun
   return std::make_unique<Transformation::CalibrationTransformatorTOFLinear>(std::move(tof1), std::move(tofPhysical));
 }
 
-// A NaN in either coefficient, or a negative linear term, gives the quadratic model.
+bool detail::trapCalibrationIsLinear(double c1, double c2) { return c1 * kTrapQuadraticThreshold >= std::fabs(c2); }
+
 std::unique_ptr<ICalibrationTransformator> createTransformatorTrap(Functional functional, Physical physical) {
   auto trap = as<ICalibrationConstantsFunctionalVantrel>(
       functional, "createTransformatorTrap: funcConsts is not of type ICalibrationConstantsFunctionalVantrel");
   const double c2 = trap->GetC2();
   const double c1 = trap->GetC1();
   auto trapPhysical = std::dynamic_pointer_cast<ICalibrationConstantsPhysicalVantrel>(physical);
-  if (c1 * kTrapQuadraticThreshold >= std::fabs(c2))
+  if (detail::trapCalibrationIsLinear(c1, c2))
     return makeVantrelLinearTransformator(std::move(trap), std::move(trapPhysical));
   return makeVantrelQuadraticTransformator(std::move(trap), std::move(trapPhysical));
 }

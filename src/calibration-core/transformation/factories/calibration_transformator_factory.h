@@ -50,4 +50,11 @@ std::shared_ptr<ICalibrationPolynomialZUV> makeCalibrationPolynomialZUV(const st
 std::unique_ptr<ICalibrationTransformator> makeCalibrationTransformatorZUV(
     std::shared_ptr<ICalibrationTransformator> inner, std::shared_ptr<ICalibrationPolynomialZUV> polynomial);
 
+namespace detail {
+
+// An ion-trap calibration is linear when c1 * 1e-9 >= |c2|; a NaN or a negative c1 makes it quadratic.
+bool trapCalibrationIsLinear(double c1, double c2);
+
+}  // namespace detail
+
 }  // namespace ovra::calibration
