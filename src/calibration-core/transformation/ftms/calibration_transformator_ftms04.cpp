@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "calibration-core/transformation/factories/model_makers.h"
 #include "foundation/diagnostics/throw.h"
 
 namespace ovra::calibration::Transformation {
@@ -31,3 +32,13 @@ std::string CalibrationTransformatorFTMS04::dataBlock() const {
 }
 
 }  // namespace ovra::calibration::Transformation
+
+namespace ovra::calibration {
+
+std::unique_ptr<ICalibrationTransformator> makeFtms04Transformator(
+    std::shared_ptr<ICalibrationConstantsFunctionalFTMS04> functional,
+    std::shared_ptr<ICalibrationConstantsPhysicalFTMS> physical) {
+  return std::make_unique<Transformation::CalibrationTransformatorFTMS04>(std::move(functional), std::move(physical));
+}
+
+}  // namespace ovra::calibration

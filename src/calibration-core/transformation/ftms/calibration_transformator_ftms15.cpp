@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "calibration-core/constants/constants_text.h"
+#include "calibration-core/transformation/factories/model_makers.h"
 #include "foundation/diagnostics/throw.h"
 
 namespace ovra::calibration::Transformation {
@@ -22,7 +23,8 @@ CalibrationTransformatorFTMS15::CalibrationTransformatorFTMS15(const Calibration
 std::string CalibrationTransformatorFTMS15::dataBlock() const {
   const auto* functional = dynamic_cast<const ICalibrationConstantsFunctionalFTMS1356*>(&functionalConstants());
   if (functional == nullptr)
-    OVRA_THROW(std::invalid_argument("CalibrationTransformatorFTMS15: functional constants are not FTMS1356 constants."));
+    OVRA_THROW(
+        std::invalid_argument("CalibrationTransformatorFTMS15: functional constants are not FTMS1356 constants."));
   const auto* physical = dynamic_cast<const ICalibrationConstantsPhysicalFTMS*>(&physicalConstants());
   if (physical == nullptr)
     OVRA_THROW(std::invalid_argument("CalibrationTransformatorFTMS15: physical constants are not FTMS constants."));
@@ -35,3 +37,13 @@ std::string CalibrationTransformatorFTMS15::dataBlock() const {
 }
 
 }  // namespace ovra::calibration::Transformation
+
+namespace ovra::calibration {
+
+std::unique_ptr<ICalibrationTransformator> makeFtms15Transformator(
+    std::shared_ptr<ICalibrationConstantsFunctionalFTMS1356> functional,
+    std::shared_ptr<ICalibrationConstantsPhysicalFTMS> physical) {
+  return std::make_unique<Transformation::CalibrationTransformatorFTMS15>(std::move(functional), std::move(physical));
+}
+
+}  // namespace ovra::calibration

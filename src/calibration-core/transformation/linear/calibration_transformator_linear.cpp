@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "calibration-core/serialization/linear_calib_block.h"
+#include "calibration-core/transformation/factories/model_makers.h"
 
 namespace ovra::calibration::Transformation {
 
@@ -34,3 +35,19 @@ std::string CalibrationTransformatorLinear::dataBlock() const {
 }
 
 }  // namespace ovra::calibration::Transformation
+
+namespace ovra::calibration {
+
+bool isLinearFunctionalConstants(const ICalibrationConstantsFunctional* functional) {
+  return dynamic_cast<const ICalibrationConstantsFunctionalLinear*>(functional) != nullptr;
+}
+
+std::unique_ptr<ICalibrationTransformator> makeLinearTransformator(
+    std::shared_ptr<ICalibrationConstantsFunctional> functional,
+    std::shared_ptr<ICalibrationConstantsPhysical> physical) {
+  return std::make_unique<Transformation::CalibrationTransformatorLinear>(
+      std::dynamic_pointer_cast<ICalibrationConstantsFunctionalLinear>(functional),
+      std::dynamic_pointer_cast<ICalibrationConstantsPhysicalLinear>(physical));
+}
+
+}  // namespace ovra::calibration
