@@ -13,6 +13,7 @@
 #include "calibration-core/transformation/ftms/calibration_transformator_ftms04.h"
 #include "calibration-core/transformation/ftms/calibration_transformator_ftms15.h"
 #include "calibration-core/transformation/measurement_mode_info.h"
+#include "calibration-core/transformation/policies/constants_setting.h"
 
 namespace ovra::calibration::Transformation {
 namespace {
@@ -230,6 +231,21 @@ TEST(Ftms04, EmptyConstantsAreRefused) {
   EXPECT_THAT(
       [] { CalibrationTransformatorFTMS04(Constants::makeSharedFunctionalFTMS04Constants(0, 1, 0, 0), nullptr); },
       ThrowsMessage<std::invalid_argument>(StrEq("clone expects a non-null pointer")));
+}
+
+TEST(Ftms04, GridTakesTheModesOfTheFunctionalConstants) {
+  const auto physical = Constants::makeSharedPhysicalFTMSConstants(100, 1000, 11);
+  const CalibrationTransformatorFTMS04 model(Constants::makeSharedFunctionalFTMS04Constants(0, 110000, 4, 1), physical);
+  const auto held = std::dynamic_pointer_cast<ICalibrationConstantsPhysicalFTMS>(model.GetPhysicalConstants());
+  EXPECT_EQ(held->GetCalibMode(), 4);
+  EXPECT_EQ(held->GetFtmsRawMode(), 1);
+  EXPECT_EQ(physical->GetCalibMode(), 0);
+  // Constants of another family cannot set up an FTMS grid.
+  const ConstantsSettingAdjustForFTMS adjust;
+  EXPECT_THROW(adjust(Constants::makeSharedFunctionalVantrelConstants(0, 1, 0), physical), std::invalid_argument);
+  EXPECT_THROW(adjust(Constants::makeSharedFunctionalFTMS04Constants(0, 1, 0, 0),
+                      Constants::makeSharedPhysicalVantrelConstants(0, 1)),
+               std::invalid_argument);
 }
 
 TEST(Ftms04, MassRangesAreNotProvided) {
