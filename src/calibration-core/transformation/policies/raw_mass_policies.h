@@ -250,6 +250,17 @@ class RMShift {
   RM inner_;
 };
 
+namespace detail {
+
+// A reciprocal of exactly zero has no mass; NaN passes as one.
+inline bool massOfReciprocal(double reciprocal, double& mass) {
+  if (reciprocal == 0) return false;
+  mass = 1 / reciprocal;
+  return true;
+}
+
+}  // namespace detail
+
 // Frequency models: the inner policy's coefficients act on the reciprocal of
 // the mass, raw = c0 + c1 * (1/m) (+ c2 * (1/m)^2).
 template <class RM>
@@ -264,13 +275,7 @@ class RMReciprocal<RMLinear<NoSquareRoot>> {
 
   double massToRaw(double mass) const { return (1 / mass) * inner_.linearTerm() + inner_.constantTerm(); }
   double rawToMass(double raw) const { return 1 / reciprocalMass(raw); }
-  // A reciprocal of exactly zero has no mass.
-  bool tryRawToMass(double raw, double& mass) const {
-    const double reciprocal = reciprocalMass(raw);
-    if (reciprocal == 0) return false;
-    mass = 1 / reciprocal;
-    return true;
-  }
+  bool tryRawToMass(double raw, double& mass) const { return detail::massOfReciprocal(reciprocalMass(raw), mass); }
 
  private:
   double reciprocalMass(double raw) const { return (raw - inner_.constantTerm()) / inner_.linearTerm(); }
@@ -290,12 +295,7 @@ class RMReciprocal<RMQuadraticTilt> {
     return (y * y) * inner_.quadraticTerm() + (y * inner_.linearTerm() + inner_.constantTerm());
   }
   double rawToMass(double raw) const { return 1 / reciprocalMass(raw); }
-  bool tryRawToMass(double raw, double& mass) const {
-    const double reciprocal = reciprocalMass(raw);
-    if (reciprocal == 0) return false;
-    mass = 1 / reciprocal;
-    return true;
-  }
+  bool tryRawToMass(double raw, double& mass) const { return detail::massOfReciprocal(reciprocalMass(raw), mass); }
 
  private:
   double reciprocalMass(double raw) const {
