@@ -11,8 +11,8 @@
 
 #include <boost/core/noncopyable.hpp>
 
-#include "foundation/logger/logger.h"
 #include "foundation/diagnostics/throw.h"
+#include "foundation/logger/logger.h"
 #include "foundation/numeric/double_to_int.h"
 #include "foundation/text/classic_stream.h"
 #include "kova-calibration/linearly_continued_function.h"

@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "foundation/diagnostics/data_errors.h"
 #include "foundation/diagnostics/throw.h"
 #include "foundation/platform/little_endian.h"
-#include "foundation/diagnostics/data_errors.h"
 #include "kova-data-reader/stream_io.h"
 
 namespace ovra::io::kova {

@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "foundation/diagnostics/data_errors.h"
 #include "foundation/diagnostics/throw.h"
 #include "kova-data-reader/byte_planes.h"
-#include "foundation/diagnostics/data_errors.h"
 
 namespace ovra::io::kova {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "foundation/diagnostics/data_errors.h"
 #include "foundation/diagnostics/throw.h"
 #include "kova-data-reader/byte_buffer.h"
-#include "foundation/diagnostics/data_errors.h"
 #include "kova-data-reader/mox_frame_header.h"
 #include "kova-data-reader/stream_io.h"
 
@@ -16,17 +16,20 @@ namespace ovra::io::kova {
 
 // What a scan read does when the scan is too large, the seek fails or the
 // read comes up short: one set for a single scan, one for a hinted range.
+// Scan errors carry their location only, frame errors a stack trace too.
 struct SingleScanReadErrors {
   static constexpr std::uint64_t kSizeLimit = 65536;
   std::int64_t frameId;
   std::uint32_t scan;
   [[noreturn]] void tooLarge() const {
-    OVRA_THROW(CorruptScanDataError(frameId, scan, "Compressed scan size too large."));
+    OVRA_THROW_LOCATED(CorruptScanDataError(frameId, scan, "Compressed scan size too large."));
   }
   [[noreturn]] void seekFailed() const {
-    OVRA_THROW(CorruptScanDataError(frameId, scan, "Error seeking to scan data."));
+    OVRA_THROW_LOCATED(CorruptScanDataError(frameId, scan, "Error seeking to scan data."));
   }
-  [[noreturn]] void readShort() const { OVRA_THROW(CorruptScanDataError(frameId, scan, "Error reading scan data.")); }
+  [[noreturn]] void readShort() const {
+    OVRA_THROW_LOCATED(CorruptScanDataError(frameId, scan, "Error reading scan data."));
+  }
 };
 
 struct ScanRangeReadErrors {

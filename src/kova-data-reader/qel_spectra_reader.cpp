@@ -1,9 +1,9 @@
 #include "kova-data-reader/qel_spectra_reader.h"
 
+#include "foundation/diagnostics/data_errors.h"
 #include "foundation/diagnostics/throw.h"
 #include "foundation/platform/little_endian.h"
 #include "kova-data-reader/byte_planes.h"
-#include "foundation/diagnostics/data_errors.h"
 #include "kova-data-reader/stream_io.h"
 
 namespace ovra::io::kova {

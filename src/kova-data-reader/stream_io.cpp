@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "foundation/diagnostics/throw.h"
 #include "foundation/diagnostics/data_errors.h"
+#include "foundation/diagnostics/throw.h"
 
 namespace ovra::io::kova {
 

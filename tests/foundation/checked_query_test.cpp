@@ -101,7 +101,8 @@ TEST_F(CheckedQuery, BoundParametersTakeCallerTextVerbatim) {
   EXPECT_EQ(simpleCheckedOptionalQuery<std::string>(db, byKey, {std::string_view("Empty")}), std::string());
   EXPECT_THAT([&] { simpleCheckedQuery<int>(db, byKey, {std::string_view("Missing")}); },
               ThrowsMessage<std::runtime_error>(StrEq("Query result unexpectedly empty: " + byKey)));
-  EXPECT_EQ(simpleCheckedQuery<std::int64_t>(db, "SELECT ? + ?", {std::int64_t{40}, std::int64_t{2}}), 42);
+  const std::string key = "Count";
+  EXPECT_EQ(simpleCheckedQuery<std::int64_t>(db, "SELECT ? + Value FROM GlobalMetadata WHERE Key = ?", {-2, key}), 40);
   EXPECT_THROW(simpleCheckedQuery<int>(db, byKey, {std::string_view("a"), std::string_view("b")}), SqliteException);
 }
 

@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <clocale>
 #include <cstdint>
 #include <string>
@@ -45,10 +46,12 @@ TEST(TeamSize, IsOneInAForkedChild) {
 
 TEST(TeamSize, KnowsWhenItRunsInsideAParallelRegion) {
   EXPECT_FALSE(ovra::platform::inParallelRegion());
-  int inside = 0;
-#pragma omp parallel num_threads(2) reduction(+ : inside)
+  // An atomic rather than a reduction: the OpenMP run time is not built for
+  // the thread sanitizer, which would take its reduction for a race.
+  std::atomic<int> inside{0};
+#pragma omp parallel num_threads(2)
   inside += ovra::platform::inParallelRegion() ? 1 : 0;
-  EXPECT_EQ(inside, 2);
+  EXPECT_EQ(inside.load(), 2);
 }
 
 class CLocale : public ::testing::Test {

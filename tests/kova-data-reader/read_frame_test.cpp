@@ -47,7 +47,7 @@ TEST(ReadFrame, SpectraFormKeepsNonZeroIntensitiesOfBothStoredForms) {
 
 TEST(ReadFrame, ChromatogramFormKeepsEveryPeakNormalisedByDefault) {
   // Accumulation time 50 ms doubles every intensity.
-  test::TestReader reader(2, kZstdFile, {{4, {0, 50, 0}}}, 1, AccuTime100ms);
+  test::TestReader reader(2, kZstdFile, {{4, {0, 50, 0}}}, 1, NormalizationType::AccuTime100ms);
   Frame<std::uint32_t, std::uint32_t> frame(0, 0, true);
   readFrame(reader, 4, frame, std::int64_t{1}, std::int64_t{3});
   using P = std::pair<std::uint32_t, std::uint32_t>;

@@ -139,30 +139,32 @@ TEST(DecodeScanRange, NormalisesIntensities) {
     NormalizationType type;
     std::uint32_t first, second;
   } cases[] = {
-      {2, 3, None, 3, 1},
-      {2, 3, DutyCycle, 4, 1},         // 4.5 and 1.5 truncated
-      {2, 3, DutyCycleRounded, 5, 2},  // 4.5 + 0.5, 1.5 + 0.5
-      {200, 3, AccuTime100ms, 2, 1},   // 1.5 + 0.5, 0.5 + 0.5
-      {0, 3, AccuTime100ms, 3, 1},     // factor 1
-      {0, 3, DutyCycle, 3, 1},         // factor 1
-      {2, 3, Default, 5, 2},           // the reader's default: rounded duty cycle
+      {2, 3, NormalizationType::None, 3, 1},
+      {2, 3, NormalizationType::DutyCycle, 4, 1},         // 4.5 and 1.5 truncated
+      {2, 3, NormalizationType::DutyCycleRounded, 5, 2},  // 4.5 + 0.5, 1.5 + 0.5
+      {200, 3, NormalizationType::AccuTime100ms, 2, 1},   // 1.5 + 0.5, 0.5 + 0.5
+      {0, 3, NormalizationType::AccuTime100ms, 3, 1},     // factor 1
+      {0, 3, NormalizationType::DutyCycle, 3, 1},         // factor 1
+      {2, 3, NormalizationType::Default, 5, 2},           // the reader's default: rounded duty cycle
   };
   for (const auto& c : cases) {
-    test::TestReader reader(2, file, {{1, {0, c.accumulationTime, c.rampTime}}}, 1, DutyCycleRounded);
+    test::TestReader reader(2, file, {{1, {0, c.accumulationTime, c.rampTime}}}, 1,
+                            NormalizationType::DutyCycleRounded);
     EXPECT_THAT(decodeRange(reader, 1, 0, 1, c.type), ElementsAre(Pair(0, c.first), Pair(1, c.second)))
-        << c.type << " " << c.accumulationTime;
+        << static_cast<int>(c.type) << " " << c.accumulationTime;
   }
 }
 
 TEST(DecodeScanRange, HintsOnceAndReportsEveryScan) {
   test::TestReader reader(1, test::lzfBlock({{-5, 7, 0, 3}, {}, {2, 9}}), {{1, {0, 0, 0}}}, 7);
   std::vector<std::uint32_t> done;
-  EXPECT_THAT(decodeRange(reader, 1, 0, 3, None, &done), ElementsAre(Pair(5, 7), Pair(6, 0), Pair(0, 2), Pair(1, 9)));
+  EXPECT_THAT(decodeRange(reader, 1, 0, 3, NormalizationType::None, &done),
+              ElementsAre(Pair(5, 7), Pair(6, 0), Pair(0, 2), Pair(1, 9)));
   EXPECT_THAT(done, ElementsAre(0, 1, 2));
   EXPECT_THAT(reader.hints, ElementsAre(Pair(0, 3)));
   EXPECT_TRUE(reader.scanDecoding().binWarningIssued.test());
 
-  EXPECT_THAT(decodeRange(reader, 1, 2, 2, None, &done), IsEmpty());
+  EXPECT_THAT(decodeRange(reader, 1, 2, 2, NormalizationType::None, &done), IsEmpty());
   EXPECT_THAT(reader.hints, ElementsAre(Pair(0, 3), Pair(2, 2)));
 
   EXPECT_THAT([&] { decodeRange(reader, 1, 0, 3, static_cast<NormalizationType>(5)); },
@@ -175,7 +177,7 @@ TEST(DecodeScanRange, DeliversTheScansBeforeAFailingOne) {
   Collect sink;
   std::vector<std::uint32_t> done;
   EXPECT_THROW(decodeScanRange(
-                   reader, 1, 0, 3, sink, [&](std::uint32_t scan) { done.push_back(scan); }, None),
+                   reader, 1, 0, 3, sink, [&](std::uint32_t scan) { done.push_back(scan); }, NormalizationType::None),
                CorruptScanDataError);
   EXPECT_THAT(done, ElementsAre(0));
   EXPECT_THAT(sink.peaks, ElementsAre(Pair(0, 3)));

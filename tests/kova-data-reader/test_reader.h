@@ -28,7 +28,8 @@ struct TestFrameInfo {
 class TestReader {
  public:
   TestReader(int compressionType, const Bytes& file, std::map<std::int64_t, TestFrameInfo> frames,
-             std::uint32_t maxIndex = 1000000, io::kova::NormalizationType defaultType = io::kova::None)
+             std::uint32_t maxIndex = 1000000,
+             io::kova::NormalizationType defaultType = io::kova::NormalizationType::None)
       : stream_(streamOf(file)), frames_(std::move(frames)), defaultType_(defaultType) {
     state_.compressionType = compressionType;
     state_.maxIndex = maxIndex;

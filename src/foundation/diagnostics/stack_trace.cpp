@@ -6,15 +6,30 @@
 
 #include <boost/config.hpp>
 
+#include "foundation/diagnostics/capture_failure.h"
 #include "foundation/platform/stack_walk.h"
 
 namespace ovra::diag {
 namespace {
 
-// Captures are serialised: symbol lookup on some platforms is not thread safe.
+// Serialises captures and the resolution of traces: the symbol services of
+// some platforms are not safe for concurrent use.
 std::recursive_mutex& captureLock() {
   static std::recursive_mutex lock;
   return lock;
+}
+
+// Made while the library loads, before any thread can throw.
+[[maybe_unused]] const std::recursive_mutex& lockMadeAtLoad = captureLock();
+
+std::vector<std::string> resolve(const std::vector<const void*>& addresses) {
+  std::vector<std::string> lines;
+  lines.reserve(addresses.size());
+  for (const void* address : addresses) {
+    const auto frame = platform::describeFrame(address);
+    lines.push_back(formatStackFrame(address, frame.symbol, frame.line, frame.sourceFile, frame.modulePath));
+  }
+  return lines;
 }
 
 }  // namespace
@@ -25,22 +40,16 @@ const std::vector<std::string>& StackTrace::lines() const {
   static const std::vector<std::string> kNoLines;
   if (addresses_.empty()) return kNoLines;
   std::lock_guard guard(captureLock());
-  if (!lines_) {
-    auto lines = std::make_shared<std::vector<std::string>>();
-    lines->reserve(addresses_.size());
-    for (const void* address : addresses_) {
-      const auto frame = platform::describeFrame(address);
-      lines->push_back(formatStackFrame(address, frame.symbol, frame.line, frame.sourceFile, frame.modulePath));
-    }
-    // Copies made before this point resolve on their own; that is harmless.
-    const_cast<StackTrace*>(this)->lines_ = std::move(lines);
-  }
+  if (!lines_) lines_ = std::make_shared<const std::vector<std::string>>(resolve(addresses_));
   return *lines_;
 }
 
 BOOST_NOINLINE StackTrace captureStackTrace() {
   std::lock_guard guard(captureLock());
-  return StackTrace(platform::captureCallerAddresses());
+  platform::CaptureFailure failure;
+  auto addresses = platform::captureCallerAddresses(failure);
+  if (!failure.message.empty()) throwCaptureFailure(failure.message, failure.systemErrorCode);
+  return StackTrace(std::move(addresses));
 }
 
 std::string to_string(const StackTrace& trace) {

@@ -24,14 +24,17 @@ class StackTrace {
 
  private:
   std::vector<const void*> addresses_;
-  // Shared between copies so a trace is resolved at most once.
-  std::shared_ptr<std::vector<std::string>> lines_;
+  // Filled on first reading, under the capture lock, and shared between
+  // copies made after that.
+  mutable std::shared_ptr<const std::vector<std::string>> lines_;
 };
 
 struct StackTraceTag {};
 using StackTraceInfo = boost::error_info<StackTraceTag, StackTrace>;
 
 // The stack of the calling thread; its first frame is this function's own.
+// Captures of all threads are serialised. When the stack cannot be walked,
+// throws boost::system::system_error with its function, file and line.
 StackTrace captureStackTrace();
 
 // The lines joined, each followed by a line feed. Found by Boost Exception

@@ -1,10 +1,11 @@
 #include "foundation/logger/log_record.h"
 
 #include <exception>
-#include <locale>
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/exception/exception.hpp>
+
+#include "foundation/text/classic_stream.h"
 
 namespace ovra::logging {
 
@@ -22,9 +23,8 @@ LogRecord::~LogRecord() {
 
 std::ostringstream& LogRecord::stream() {
   if (!stream_) {
-    stream_.emplace();
     // Messages read the same whatever the host's locale.
-    stream_->imbue(std::locale::classic());
+    stream_.emplace(text::classicOutput());
   }
   return *stream_;
 }

@@ -1,7 +1,5 @@
 #include "foundation/text/native_encoding.h"
 
-#include <locale>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -9,15 +7,15 @@
 
 #include "foundation/diagnostics/throw.h"
 #include "foundation/platform/code_pages.h"
+#include "foundation/text/classic_stream.h"
 
 namespace ovra::sys {
 namespace details {
 
 std::string makeInvalidEncodingOptionError(NativeEncodingOption::type option) {
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text << "Invalid native encoding option (ordinal value: " << static_cast<int>(option) << ")";
-  return text.str();
+  auto message = text::classicOutput();
+  message << "Invalid native encoding option (ordinal value: " << static_cast<int>(option) << ")";
+  return message.str();
 }
 
 int do_get_codepage(NativeEncodingOption::type option) {

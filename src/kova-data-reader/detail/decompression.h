@@ -7,10 +7,10 @@
 #include <span>
 #include <vector>
 
+#include "foundation/diagnostics/data_errors.h"
 #include "foundation/diagnostics/throw.h"
 #include "foundation/platform/little_endian.h"
 #include "kova-data-reader/byte_planes.h"
-#include "foundation/diagnostics/data_errors.h"
 #include "kova-data-reader/detail/lzf_decompression.h"
 #include "kova-data-reader/detail/normalizers.h"
 

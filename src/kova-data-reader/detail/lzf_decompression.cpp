@@ -5,8 +5,8 @@
 
 #include <lzf.h>
 
-#include "foundation/diagnostics/throw.h"
 #include "foundation/diagnostics/data_errors.h"
+#include "foundation/diagnostics/throw.h"
 
 namespace ovra::io::lzf {
 

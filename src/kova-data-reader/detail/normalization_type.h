@@ -3,7 +3,7 @@
 namespace ovra::io::kova {
 
 // How decoded intensities are scaled.
-enum NormalizationType : int {
+enum class NormalizationType : int {
   None = 0,
   Default = 1,  // the analysis's own choice, MoxReader::getDefaultNormalizationType
   DutyCycle = 2,

@@ -17,6 +17,8 @@ constexpr int kBasisMode = 1;
 constexpr double kFirstQuarter = 0.25;
 constexpr double kThirdQuarter = 0.75;
 constexpr double kHalf = 0.5;
+// Beyond 2^30 + 1 points the extended count 2^31 + 1 no longer fits an int.
+constexpr std::size_t kMaxHaarPoints = (std::size_t{1} << 30) + 1;
 
 double lerp(const std::vector<double>& v, std::size_t j, double q) { return v[j] + (v[j + 1] - v[j]) * q; }
 
@@ -63,6 +65,8 @@ void CFixedElementFunction::InitHaar(const std::vector<double>& x, const std::ve
   const std::size_t n = x.size();
   if (n < 2)
     OVRA_THROW_LOCATED(std::invalid_argument("not initialized correctly, Haar decomposition needs two points"));
+  if (n > kMaxHaarPoints)
+    OVRA_THROW_LOCATED(std::invalid_argument("not initialized correctly, too many points for a Haar decomposition"));
   const int pointCount = extendedPointCount(n);
   std::vector<double> xs(x);
   std::vector<double> ys(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/numeric/double_to_int.h"
-
 namespace ovra::math {
 
 namespace {
@@ -28,7 +26,7 @@ std::vector<double> rangeOrUnbounded(const std::vector<double>& x) {
 CSpec1dPolynomElem::CSpec1dPolynomElem(unsigned geomIndex, const std::vector<double>& coefficients)
     : CFuncBaseElem(geomIndex),
       m_vCoeffs(coefficients.empty() ? std::vector<double>{0.0} : coefficients),
-      m_nDegree(numeric::truncateToInteger<int>(static_cast<double>(m_vCoeffs.size() - 1))) {}
+      m_nDegree(static_cast<int>(m_vCoeffs.size() - 1)) {}
 
 void CSpec1dPolynomElem::AssignPolynom(const CSpec1dPolynomElem& other) {
   m_vCoeffs = other.m_vCoeffs;

@@ -9,6 +9,8 @@
 #include <vigra/polynomial.hxx>
 
 #include "foundation/diagnostics/throw.h"
+#include "foundation/logger/log_record.h"
+#include "foundation/logger/logger.h"
 #include "math/polynomials/polynomial_roots.h"
 
 namespace ovra::math {
@@ -16,6 +18,28 @@ namespace ovra::math {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr logging::Level::type kTrace = logging::Level::Trace;
+
+const logging::Logger& rangeLogger() {
+  static const logging::Logger logger("ovra.math.monotonicPolyRange");
+  return logger;
+}
+
+void logPolynomial(const char* label, const vigra::Polynomial<double>& p) {
+  logging::LogRecord record({&rangeLogger(), kTrace});
+  record << label;
+  for (unsigned k = 0; k <= p.order(); ++k) {
+    if (k > 0) record << " ";
+    record << p[k];
+  }
+}
+
+void logRoots(const std::vector<double>& roots) {
+  if (!rangeLogger().isEnabled(kTrace)) return;
+  logging::LogRecord record({&rangeLogger(), kTrace});
+  record << "Real roots: ";
+  for (const double root : roots) record << root << " ";
+}
 
 double evaluateHorner(const vigra::Polynomial<double>& p, double x) {
   double value = p[p.order()];
@@ -28,6 +52,7 @@ std::vector<double> sortedRealRoots(vigra::Polynomial<double> g) {
   g.minimizeOrder(0.0);
   std::vector<double> roots;
   if (g.order() > 0) polynomialRealRoots(g.order() + 1, g.begin(), roots);
+  logRoots(roots);
   std::sort(roots.begin(), roots.end());
   return roots;
 }
@@ -35,7 +60,9 @@ std::vector<double> sortedRealRoots(vigra::Polynomial<double> g) {
 }  // namespace
 
 std::pair<double, double> monotonicPolyRange(const vigra::Polynomial<double>& f, double x0) {
+  logPolynomial("f(x) poly: ", f);
   const vigra::Polynomial<double> g = f.getDerivative();
+  logPolynomial("f'(x) poly: ", g);
   if (evaluateHorner(g, x0) <= 0.0)
     OVRA_THROW(std::runtime_error("Polynomial not strictly monotonously increasing at x0."));
   const std::vector<double> roots = sortedRealRoots(g);
@@ -51,11 +78,29 @@ std::pair<double, double> monotonicPolyRange(const vigra::Polynomial<double>& f,
 
 namespace ovra::calibration {
 
+namespace {
+
+const logging::Logger& sqrtRangeLogger() {
+  static const logging::Logger logger("ovra.calibration_core.monotonicPolySqrtRange");
+  return logger;
+}
+
+void logRange(const char* label, double lower, double upper) {
+  logging::LogRecord record({&sqrtRangeLogger(), logging::Level::Trace});
+  record << label << lower << "," << upper << "]";
+}
+
+}  // namespace
+
 std::pair<double, double> monotonicPolyShiftedSqrtRange(const vigra::Polynomial<double>& p, double mass, double m0) {
   const double shifted = mass + m0;
   if (shifted < 0.0) OVRA_THROW(std::runtime_error("Mass->time mapping not defined for specified value of 'm0'"));
   const auto [xLow, xHigh] = math::monotonicPolyRange(p, std::sqrt(shifted));
-  return {std::pow(std::max(xLow, 0.0), 2) - m0, std::pow(xHigh, 2) - m0};
+  logRange("Calculated monotonic x range is: [", xLow, xHigh);
+  const double lower = std::pow(std::max(xLow, 0.0), 2) - m0;
+  const double upper = std::pow(xHigh, 2) - m0;
+  logRange("Calculated monotonic mass range is: [", lower, upper);
+  return {lower, upper};
 }
 
 }  // namespace ovra::calibration

@@ -11,11 +11,17 @@ bool linearRegression(const std::vector<double>& x, const std::vector<double>& y
 
 }  // namespace ovra::math::detail
 
+namespace ovra::math {
+
 // Returns true with the fitted line, or false with both outputs 0 when the fit
 // is undefined (fewer than two distinct x values); the reason then goes to the
 // standard error stream. Throws std::runtime_error when x and y differ in
 // length, leaving the outputs untouched. Messages start with this header's path.
 inline bool linearRegression(const std::vector<double>& x, const std::vector<double>& y, double& intercept,
                              double& slope) {
-  return ovra::math::detail::linearRegression(x, y, intercept, slope, __FILE__);
+  return detail::linearRegression(x, y, intercept, slope, __FILE__);
 }
+
+}  // namespace ovra::math
+
+using ovra::math::linearRegression;

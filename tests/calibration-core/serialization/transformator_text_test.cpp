@@ -75,6 +75,16 @@ TEST(TransformatorText, OutermostBoundsAndInnerZuvBlock) {
   EXPECT_EQ(text(bounded), "V3.0CCalibrator 1 1 0 1 10 100 " + kNoZuv + kTofData);
 }
 
+// An order of "count - 1" would wrap to 18446744073709551615 here, which no reader takes back.
+TEST(TransformatorText, ZuvPolynomialWithoutCoefficientsHasOrderZero) {
+  const auto polynomial = std::make_shared<CalibrationPolynomialZUV>(std::vector<double>{}, 1, 2, 3, 4);
+  const CalibrationTransformatorZUV zuv(tofLinear(), polynomial);
+  EXPECT_EQ(text(zuv),
+            "V3.0CCalibrator 1 1 0 0 -2147483648 2147483647  V1.0CZUVData  Order 0 vCoeff "
+            "V1.0VectorDouble 0  c2 2 c0 1 minMass 3 maxMass 4 bUse 1 endCZUVData " +
+                kTofData);
+}
+
 TEST(TransformatorText, RemainingModelNeedsATextForm) {
   const test_support::ConstantsHolder holder(std::make_shared<Constants::CalibrationConstantsFunctionalTOF1>(0, 1, 0),
                                              std::make_shared<Constants::CalibrationConstantsPhysicalTOF>(0, 1),

@@ -109,3 +109,27 @@ TEST(IndexBoundsChecker, DescriptionEndsWithTheBounds) {
 
 }  // namespace
 }  // namespace ovra::calibration::Transformation
+
+namespace ovra::calibration::Transformation {
+namespace {
+
+constexpr const char* kNoZuv =
+    " V1.0CZUVData  Order 0 vCoeff V1.0VectorDouble 0  c2 0 c0 0 minMass 0 maxMass 0 bUse 0 endCZUVData ";
+
+TEST(TextForm, ModelsAndCheckersWriteTheirHeaderThenTheModelData) {
+  auto model = squares();
+  model->SetIndexOffset(2.6);
+  std::string data;
+  dynamic_cast<const ICalibrationSerializationTransformators&>(*model).SerializeDataToString(data);
+
+  std::string text = "replaced";
+  dynamic_cast<const ICalibrationSerializationTransformators&>(*model).SerializeToString(text);
+  EXPECT_EQ(text, "V3.0CCalibrator 1 1 3 0 -2147483648 2147483647 " + std::string(kNoZuv) + data);
+
+  const CalibrationTransformatorIndexBoundsChecker checker(model, 9.4, 19.5);
+  checker.SerializeToString(text);
+  EXPECT_EQ(text, "V3.0CCalibrator 1 1 3 1 9 20 " + std::string(kNoZuv) + data);
+}
+
+}  // namespace
+}  // namespace ovra::calibration::Transformation

@@ -1,0 +1,116 @@
+/*
+ * A short client of the library: opens an analysis, picks the MS1 frame in the
+ * middle of the run, and prints its strongest peaks with m/z, 1/K0 and the
+ * collision cross section of a singly charged ion.
+ *
+ * Frame ids and scan counts come from the analysis database itself, which a
+ * client reads with SQLite.
+ */
+#include <inttypes.h>
+#include <sqlite3.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "kovadata/kovadata.h"
+
+#define STRONGEST 10
+
+typedef struct Peak {
+  uint32_t index;
+  uint32_t scan;
+  uint32_t intensity;
+} Peak;
+
+static void fail(const char* what) {
+  char text[512];
+  kova_get_last_error_string(text, sizeof text);
+  fprintf(stderr, "%s: %s\n", what, text);
+  exit(1);
+}
+
+/* The id and scan count of the MS1 frame in the middle of the run. */
+static int middleMs1Frame(const char* folder, int64_t* frame, uint32_t* scans) {
+  char path[4096];
+  sqlite3* db = NULL;
+  sqlite3_stmt* stmt = NULL;
+  int found = 0;
+  snprintf(path, sizeof path, "%s/analysis.mox", folder);
+  if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READONLY, NULL) == SQLITE_OK &&
+      sqlite3_prepare_v2(db,
+                         "SELECT Id, NumScans FROM Frames WHERE MsMsType = 0 ORDER BY Time LIMIT 1 OFFSET "
+                         "(SELECT COUNT(*) / 2 FROM Frames WHERE MsMsType = 0)",
+                         -1, &stmt, NULL) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW) {
+    *frame = sqlite3_column_int64(stmt, 0);
+    *scans = (uint32_t)sqlite3_column_int64(stmt, 1);
+    found = 1;
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return found;
+}
+
+/* Keeps the STRONGEST most intense peaks, strongest first. */
+static void keepStrongest(Peak* best, int* count, Peak peak) {
+  int i;
+  if (*count == STRONGEST && best[STRONGEST - 1].intensity >= peak.intensity) return;
+  i = *count < STRONGEST ? (*count)++ : STRONGEST - 1;
+  while (i > 0 && best[i - 1].intensity < peak.intensity) {
+    best[i] = best[i - 1];
+    --i;
+  }
+  best[i] = peak;
+}
+
+int main(int argc, char** argv) {
+  int64_t frame = 0;
+  uint32_t scans = 0;
+  uint64_t handle;
+  uint32_t size, scan, *words, *cursor;
+  Peak best[STRONGEST];
+  int count = 0, i;
+
+  if (argc != 2) {
+    fprintf(stderr, "usage: %s <analysis folder>\n", argv[0]);
+    return 2;
+  }
+  if (!middleMs1Frame(argv[1], &frame, &scans)) {
+    fprintf(stderr, "no MS1 frame found in %s\n", argv[1]);
+    return 1;
+  }
+  handle = kova_open(argv[1], 0);
+  if (handle == 0) fail("kova_open");
+
+  /* A first call learns the size, a second fills the buffer. */
+  size = kova_read_scans_v2(handle, frame, 0, scans, NULL, 0);
+  if (size == 0) fail("kova_read_scans_v2");
+  words = malloc(size);
+  if (words == NULL || kova_read_scans_v2(handle, frame, 0, scans, words, size) != size) fail("kova_read_scans_v2");
+
+  cursor = words + scans;
+  for (scan = 0; scan < scans; ++scan) {
+    uint32_t n = words[scan], p;
+    for (p = 0; p < n; ++p) {
+      Peak peak;
+      peak.index = cursor[p];
+      peak.scan = scan;
+      peak.intensity = cursor[n + p];
+      keepStrongest(best, &count, peak);
+    }
+    cursor += 2 * n;
+  }
+  free(words);
+
+  printf("Frame %" PRId64 ": %u scans, %u bytes of scan data\n", frame, scans, size);
+  printf("%10s %6s %10s %12s %8s %9s\n", "index", "scan", "intensity", "m/z", "1/K0", "CCS (z=1)");
+  for (i = 0; i < count; ++i) {
+    double index = best[i].index, scanNumber = best[i].scan, mz, ook0;
+    if (!kova_index_to_mz(handle, frame, &index, &mz, 1)) fail("kova_index_to_mz");
+    if (!kova_scannum_to_oneoverk0(handle, frame, &scanNumber, &ook0, 1)) fail("kova_scannum_to_oneoverk0");
+    printf("%10u %6u %10u %12.5f %8.4f %9.2f\n", best[i].index, best[i].scan, best[i].intensity, mz, ook0,
+           kova_oneoverk0_to_ccs_for_mz(ook0, 1, mz));
+  }
+  kova_close(handle);
+  return 0;
+}
