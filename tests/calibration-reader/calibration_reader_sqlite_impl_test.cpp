@@ -125,6 +125,9 @@ TEST_F(RecalibrationReaderTest, FrameCalibratorsAreUsedAsStored) {
 
 TEST_F(RecalibrationReaderTest, AFrameCalibratorServesAsItsOwnReference) {
   useFrameCalibrators();
+  state().frameCalibrations.push_back(mzCalibration(3, 3, 0.1));
+  state().frameCalibrations.back().c = {0.1, 1000.0, 0.0, 100.0, 10.0};
+  state().frameCalibrationOfFrame[6] = 3;
   const auto reader = open();
   const auto asReference = reader->getTemperatureCompensatedRefMzTrafo(5, false, 27.0, 29.0, true);
   const auto constants = asReference->GetFunctionalConstants();
@@ -135,6 +138,10 @@ TEST_F(RecalibrationReaderTest, AFrameCalibratorServesAsItsOwnReference) {
 
   const auto asStored = reader->getTemperatureCompensatedRefMzTrafo(5, false, 27.0, 29.0, false);
   EXPECT_EQ(asStored->GetTransformatorStrategy(), core::TransformatorStrategy::TOF);
+
+  // Only time-of-flight calibrations take temperatures.
+  const auto trap = reader->getTemperatureCompensatedRefMzTrafo(6, false, 27.0, 29.0, true);
+  EXPECT_EQ(trap->GetTransformatorStrategy(), core::TransformatorStrategy::IonTrap);
 }
 
 TEST_F(RecalibrationReaderTest, FrameCalibratorsNeedAKnownModelAndDigitizerConstants) {
@@ -201,6 +208,24 @@ TEST_F(RecalibrationReaderTest, WithoutCorrectionFactorsFramesGetTheReferenceUnc
   const auto& reference = *reader->getRefMzTrafo(false).first;
   for (double index : {1000.0, 100000.0, 350000.0})
     EXPECT_EQ(atFrame->DIndexToMass(index), reference.DIndexToMass(index)) << index;
+}
+
+TEST_F(RecalibrationReaderTest, AnIonTrapReferenceServesEveryFrameUnchanged) {
+  state().referenceCalibrations = {mzCalibration(1, 3, 0.1)};
+  state().referenceCalibrations[0].c = {0.1, 1000.0, 0.0, 100.0, 10.0};
+  state().referenceCalibrations[0].dC1 = 4.0;  // an ion trap has no temperature compensation
+  state().digitizerConstants = std::nullopt;
+  const auto reader = open();
+  const auto& [reference, temperatures] = reader->getRefMzTrafo(false);
+  EXPECT_EQ(reference->GetTransformatorStrategy(), core::TransformatorStrategy::IonTrap);
+  EXPECT_EQ(temperatures.T1, 0.0);
+  EXPECT_EQ(temperatures.dC1, 0.0);
+  EXPECT_EQ(reference->GetMeasurementModeInfo()->GetPolarity(), 0);
+
+  const auto atFrame = reader->getTemperatureCompensatedRefMzTrafo(1, false, 27.0, 29.0, false);
+  EXPECT_TRUE(atFrame->Equals(*reference));
+  EXPECT_NE(atFrame->GetMeasurementModeInfo(), nullptr);
+  for (double index : {0.0, 1000.0}) EXPECT_EQ(atFrame->DIndexToMass(index), reference->DIndexToMass(index));
 }
 
 TEST_F(RecalibrationReaderTest, RefusesReferencesItCannotUseWhenTheyAreNeeded) {

@@ -130,22 +130,8 @@ TEST_F(MzRowTest, AZuvCountBeyondTheRowFailsAtTheFirstMissingColumn) {
               ThrowsMessage<ovra::sqlite::SqliteException>(HasSubstr("Invalid field index requested")));
 }
 
-// The ion-trap and FTMS models may be left out of a build; their factories then
-// refuse every row, and there is nothing to compare.
-template <class Read>
-std::unique_ptr<core::ICalibrationTransformator> readIfBuilt(const Read& read) {
-  try {
-    return read();
-  } catch (const std::logic_error& e) {
-    if (std::string(e.what()).find("not part of this build") == std::string::npos) throw;
-    return nullptr;
-  }
-}
-
 TEST_F(MzRowTest, IonTrapRowsHoldFunctionalThenPhysicalConstants) {
-  const auto trap =
-      readIfBuilt([&] { return read(MzCalibrationModel::IonTrap, "0.1, 1000, 0, 100, 10, 0, 0, 0, 0, 0"); });
-  if (!trap) GTEST_SKIP() << "no ion-trap model in this build";
+  const auto trap = read(MzCalibrationModel::IonTrap, "0.1, 1000, 0, 100, 10, 0, 0, 0, 0, 0");
   const auto functional =
       std::dynamic_pointer_cast<core::ICalibrationConstantsFunctionalVantrel>(trap->GetFunctionalConstants());
   const auto physical =
@@ -161,12 +147,9 @@ TEST_F(MzRowTest, IonTrapRowsHoldFunctionalThenPhysicalConstants) {
 
 TEST_F(MzRowTest, FtmsRowsStartWithTheirCalibrationMode) {
   // C0 mode, C1 beta, C2 high frequency, C3 raw mode, C4 low frequency, C5 width, C6 size.
-  const auto ftms04 =
-      readIfBuilt([&] { return read(MzCalibrationModel::Ftms04, "4, 2.0, 1e6, 0, 1e4, 5e5, 65536, 0, 0, 0"); });
+  const auto ftms04 = read(MzCalibrationModel::Ftms04, "4, 2.0, 1e6, 0, 1e4, 5e5, 65536, 0, 0, 0");
   // C0 mode, C1 alpha, C2 beta, C3 high frequency, C4 raw mode, C5 low frequency, C6 width, C7 size.
-  const auto ftms1356 =
-      readIfBuilt([&] { return read(MzCalibrationModel::Ftms1356, "5, 0.5, 2.0, 1e6, 0, 2e4, 4e5, 32768, 0, 0"); });
-  if (!ftms04 || !ftms1356) GTEST_SKIP() << "no FTMS models in this build";
+  const auto ftms1356 = read(MzCalibrationModel::Ftms1356, "5, 0.5, 2.0, 1e6, 0, 2e4, 4e5, 32768, 0, 0");
 
   const auto f04 =
       std::dynamic_pointer_cast<core::ICalibrationConstantsFunctionalFTMS04>(ftms04->GetFunctionalConstants());
