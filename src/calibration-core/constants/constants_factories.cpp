@@ -1,8 +1,10 @@
 #include "calibration-core/constants/constants_factories.h"
 
+#include "calibration-core/constants/ftms/ftms_constants.h"
 #include "calibration-core/constants/temperature_compensation_constants.h"
 #include "calibration-core/constants/tof2_constants.h"
 #include "calibration-core/constants/tof_constants.h"
+#include "calibration-core/constants/vantrel_constants.h"
 
 namespace ovra::calibration::Constants {
 
@@ -34,6 +36,32 @@ makeFunctionalTOF2TemperatureCompensationConstants(double c0, double c1, double 
                                                    const std::vector<double>& correctionFactors, int mode) {
   return std::make_unique<CalibrationConstantsFunctionalTOF2TemperatureCompensation>(c0, c1, c2, c3, c4, temperatures,
                                                                                      correctionFactors, mode);
+}
+
+std::shared_ptr<ICalibrationConstantsFunctionalVantrel> makeSharedFunctionalVantrelConstants(double c0, double c1,
+                                                                                             double c2) {
+  return std::make_shared<CalibrationConstantsFunctionalVantrel>(c0, c1, c2);
+}
+
+std::shared_ptr<ICalibrationConstantsPhysicalVantrel> makeSharedPhysicalVantrelConstants(
+    double beginRawMass, double measurementsPerRawMass) {
+  return std::make_shared<CalibrationConstantsPhysicalVantrel>(beginRawMass, measurementsPerRawMass);
+}
+
+std::shared_ptr<ICalibrationConstantsFunctionalFTMS04> makeSharedFunctionalFTMS04Constants(double beta, double freqHigh,
+                                                                                           int calibMode,
+                                                                                           int ftmsRawMode) {
+  return std::make_shared<CalibrationConstantsFunctionalFTMS04>(beta, freqHigh, calibMode, ftmsRawMode);
+}
+
+std::shared_ptr<ICalibrationConstantsFunctionalFTMS1356> makeSharedFunctionalFTMS1356Constants(
+    double alpha, double beta, double freqHigh, int calibMode, int ftmsRawMode) {
+  return std::make_shared<CalibrationConstantsFunctionalFTMS1356>(alpha, beta, freqHigh, calibMode, ftmsRawMode);
+}
+
+std::shared_ptr<ICalibrationConstantsPhysicalFTMS> makeSharedPhysicalFTMSConstants(double freqLow, double freqWidth,
+                                                                                   int size) {
+  return std::make_shared<CalibrationConstantsPhysicalFTMS>(freqLow, freqWidth, size);
 }
 
 }  // namespace ovra::calibration::Constants

@@ -23,4 +23,9 @@ void CalibratorUtil::WriteAndThrow(CalibBlobWriteAccess& access, const unsigned 
         "WriteAndThrow: fileAccess.Write(pBuffer, Bytes) is false: CWEKBaseException::WRITE_NUMBER_OF_BYTES"));
 }
 
+void appendLegacyBlock(const LegacyBlock& block, std::vector<unsigned char>& blob) {
+  CalibBlobWriteAccess access(blob);
+  CalibratorUtil::WriteAndThrow(access, block.bytes().data(), static_cast<std::int64_t>(block.bytes().size()));
+}
+
 }  // namespace ovra::calibration

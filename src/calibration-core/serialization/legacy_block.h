@@ -41,4 +41,7 @@ void WriteAndThrow(CalibBlobWriteAccess& access, const unsigned char* buffer, st
 
 }  // namespace CalibratorUtil
 
+// Appends the whole block through WriteAndThrow.
+void appendLegacyBlock(const LegacyBlock& block, std::vector<unsigned char>& blob);
+
 }  // namespace ovra::calibration

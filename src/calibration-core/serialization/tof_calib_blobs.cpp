@@ -233,36 +233,31 @@ bool isCompensated(const ICalibrationTransformator& t) {
   return static_cast<bool>(as<ICalibrationConstantsFunctionalTemperatureCompensation>(t.GetFunctionalConstants()));
 }
 
-void write(const LegacyBlock& block, std::vector<unsigned char>& blob) {
-  CalibBlobWriteAccess access(blob);
-  CalibratorUtil::WriteAndThrow(access, block.bytes().data(), static_cast<std::int64_t>(block.bytes().size()));
-}
-
 }  // namespace
 
 void writeTofCalibBlob(const ICalibrationTransformator& t, std::vector<unsigned char>& blob) {
   const bool withMode = static_cast<bool>(t.GetMeasurementModeInfo());
   if (isCompensated(t)) {
-    write(withMode ? mapTofTempRefBlock(t) : mapTofCorrBlock(t), blob);
+    appendLegacyBlock(withMode ? mapTofTempRefBlock(t) : mapTofCorrBlock(t), blob);
   } else if (withMode) {
-    write(mapTofRefBlock(t), blob);
+    appendLegacyBlock(mapTofRefBlock(t), blob);
   } else {
     LegacyBlock block(kTofBlockSize);
     mapTofBlock(block, t);
-    write(block, blob);
+    appendLegacyBlock(block, blob);
   }
 }
 
 void writeTof2CalibBlob(const ICalibrationTransformator& t, std::vector<unsigned char>& blob) {
   const bool withMode = static_cast<bool>(t.GetMeasurementModeInfo());
   if (isCompensated(t)) {
-    write(withMode ? mapTof2TempCorrRefBlock(t) : mapTof2TempCorrBlock(t), blob);
+    appendLegacyBlock(withMode ? mapTof2TempCorrRefBlock(t) : mapTof2TempCorrBlock(t), blob);
   } else if (withMode) {
-    write(mapTof2RefBlock(t), blob);
+    appendLegacyBlock(mapTof2RefBlock(t), blob);
   } else {
     LegacyBlock block(kTof2BlockSize);
     mapTof2Block(block, t);
-    write(block, blob);
+    appendLegacyBlock(block, blob);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "calibration-core/constants/i_constants_tof.h"
 #include "calibration-core/constants/i_constants_tof2.h"
+#include "calibration-core/transformation/factories/create_transformator_like.h"
 #include "calibration-core/transformation/i_calibration_transformator.h"
 #include "foundation/diagnostics/throw.h"
 
@@ -18,6 +19,30 @@ namespace {
 constexpr double kC1A1Product = 1e12;
 
 const std::string kTwelveTabs(12, '\t');
+
+const std::string kGetTof2Failure =
+    "ovra::calibration::CalibrationTOFUtilities::GetMainCalibConstants(" + kTwelveTabs +
+    "ICalibrationTransformatorPtr transformer, double & c0, double & c1, double & c2, double & c3, double & dm)\n: " +
+    kTwelveTabs + "calibration transformer is not of type ICalibrationConstantsFunctionalTOF2Ptr.";
+const std::string kGetTof1Failure =
+    "ovra::calibration::CalibrationTOFUtilities::GetMainCalibConstants( \t\t\t\t\tICalibrationTransformatorPtr "
+    "transformer, double & c0, double & c1, double & c2)\n: calibration transformer is not of type "
+    "ICalibrationConstantsFunctionalTOF1Ptr";
+const std::string kSetTof2Failure =
+    "ovra::calibration::CalibrationTOFUtilities::SetMainCalibConstants(ICalibrationTransformatorPtr transformer, "
+    "double c0, double c1, double c2, double c3, double dm)\n: calibration transformer not of type "
+    "ICalibrationConstantsFunctionalTOF2Ptr.";
+const std::string kSetTof1Failure =
+    "ovra::calibration::CalibrationTOFUtilities::SetMainCalibConstants(ICalibrationTransformatorPtr transformer, "
+    "double c0, double c1, double c2)\n: calibration transformer not of type ICalibrationConstantsFunctionalTOF1Ptr.";
+
+// A copy of the transformator's functional constants as the family interface T.
+template <class T>
+std::shared_ptr<T> functionalConstants(const ICalibrationTransformator& transformator, const std::string& failure) {
+  auto constants = std::dynamic_pointer_cast<T>(transformator.GetFunctionalConstants());
+  if (!constants) OVRA_THROW(std::invalid_argument(failure));
+  return constants;
+}
 
 }  // namespace
 
@@ -35,14 +60,7 @@ double CalibrationTOFUtilities::ConvertC1ToA1(double c1) const { return kC1A1Pro
 
 void CalibrationTOFUtilities::GetMainCalibConstants(const ICalibrationTransformator& transformator, double& c0,
                                                     double& c1, double& c2, double& c3, double& dm) const {
-  const auto constants =
-      std::dynamic_pointer_cast<ICalibrationConstantsFunctionalTOF2>(transformator.GetFunctionalConstants());
-  if (!constants)
-    OVRA_THROW_LOCATED(std::invalid_argument(
-        "ovra::calibration::CalibrationTOFUtilities::GetMainCalibConstants(" + kTwelveTabs +
-        "ICalibrationTransformatorPtr transformer, double & c0, double & c1, double & c2, double & c3, double & "
-        "dm)\n: " +
-        kTwelveTabs + "calibration transformer is not of type ICalibrationConstantsFunctionalTOF2Ptr."));
+  const auto constants = functionalConstants<ICalibrationConstantsFunctionalTOF2>(transformator, kGetTof2Failure);
   c0 = constants->GetC0();
   c1 = constants->GetC1();
   c2 = constants->GetC2();
@@ -52,27 +70,30 @@ void CalibrationTOFUtilities::GetMainCalibConstants(const ICalibrationTransforma
 
 void CalibrationTOFUtilities::GetMainCalibConstants(const ICalibrationTransformator& transformator, double& c0,
                                                     double& c1, double& c2) const {
-  const auto constants =
-      std::dynamic_pointer_cast<ICalibrationConstantsFunctionalTOF1>(transformator.GetFunctionalConstants());
-  if (!constants)
-    OVRA_THROW_LOCATED(std::invalid_argument(
-        "ovra::calibration::CalibrationTOFUtilities::GetMainCalibConstants( \t\t\t\t\tICalibrationTransformatorPtr "
-        "transformer, double & c0, double & c1, double & c2)\n: calibration transformer is not of type "
-        "ICalibrationConstantsFunctionalTOF1Ptr"));
+  const auto constants = functionalConstants<ICalibrationConstantsFunctionalTOF1>(transformator, kGetTof1Failure);
   c0 = constants->GetC0();
   c1 = constants->GetC1();
   c2 = constants->GetC2();
 }
 
-// Making a transformator like another is the model factory's job, which this module does not hold.
 std::unique_ptr<ICalibrationTransformator> CalibrationTOFUtilities::SetMainCalibConstants(
-    const ICalibrationTransformator&, double, double, double, double, double) const {
-  throw std::logic_error("CalibrationTOFUtilities::SetMainCalibConstants needs the transformator factory.");
+    const ICalibrationTransformator& transformator, double c0, double c1, double c2, double c3, double dm) const {
+  const auto constants = functionalConstants<ICalibrationConstantsFunctionalTOF2>(transformator, kSetTof2Failure);
+  constants->SetC0(c0);
+  constants->SetC1(c1);
+  constants->SetC2(c2);
+  constants->SetC3(c3);
+  constants->SetMassShift(dm);
+  return createTransformatorLike(transformator, constants.get(), nullptr);
 }
 
 std::unique_ptr<ICalibrationTransformator> CalibrationTOFUtilities::SetMainCalibConstants(
-    const ICalibrationTransformator&, double, double, double) const {
-  throw std::logic_error("CalibrationTOFUtilities::SetMainCalibConstants needs the transformator factory.");
+    const ICalibrationTransformator& transformator, double c0, double c1, double c2) const {
+  const auto constants = functionalConstants<ICalibrationConstantsFunctionalTOF1>(transformator, kSetTof1Failure);
+  constants->SetC0(c0);
+  constants->SetC1(c1);
+  constants->SetC2(c2);
+  return createTransformatorLike(transformator, constants.get(), nullptr);
 }
 
 }  // namespace ovra::calibration

@@ -58,13 +58,14 @@ class FrameCollector {
 
 template <class Reader, class Frame, class Keep>
 void collectFrame(Reader& reader, std::int64_t frameId, Frame& frame, std::uint32_t scanBegin, std::uint32_t scanEnd,
-                  Keep keep) {
+                  Keep keep, NormalizationType normalization = NormalizationType::Default) {
   frame.scanCount = 0;
   FrameCollector<Frame, Keep> collector(frame, keep);
   decodeScanRange(
-      reader, frameId, scanBegin, scanEnd, collector, [&](std::uint32_t) { collector.scanDone(); },
-      reader.getDefaultNormalizationType());
+      reader, frameId, scanBegin, scanEnd, collector, [&](std::uint32_t) { collector.scanDone(); }, normalization);
 }
+
+inline bool keepEveryPeak(std::uint32_t, std::uint32_t) { return true; }
 
 }  // namespace detail
 
@@ -75,7 +76,15 @@ void readFrame(Reader& reader, std::int64_t frameId, algorithm::DataFrame<std::u
                std::int64_t scanBegin, std::int64_t scanEnd) {
   const auto end = boost::numeric_cast<std::uint32_t>(scanEnd);
   const auto begin = boost::numeric_cast<std::uint32_t>(scanBegin);
-  detail::collectFrame(reader, frameId, frame, begin, end, [](std::uint32_t, std::uint32_t) { return true; });
+  detail::collectFrame(reader, frameId, frame, begin, end, detail::keepEveryPeak);
+}
+
+// The scan-reading form: every peak of the scans [scanBegin, scanEnd),
+// normalised as `normalization` asks.
+template <class Reader>
+void readFrame(Reader& reader, std::int64_t frameId, algorithm::DataFrame<std::uint32_t, std::uint32_t>& frame,
+               std::uint32_t scanBegin, std::uint32_t scanEnd, NormalizationType normalization) {
+  detail::collectFrame(reader, frameId, frame, scanBegin, scanEnd, detail::keepEveryPeak, normalization);
 }
 
 // The spectra form: peaks whose normalised intensity is not 0.

@@ -1,0 +1,41 @@
+#include "calibration-core/serialization/zuv_calib_blob.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "calibration-core/serialization/legacy_block.h"
+#include "calibration-core/transformation/zuv/i_calibration_transformator_zuv.h"
+
+namespace ovra::calibration {
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 40;
+constexpr std::size_t kC0Offset = 0;
+constexpr std::size_t kC2Offset = 8;
+constexpr std::size_t kMinMassOffset = 16;
+constexpr std::size_t kMaxMassOffset = 24;
+constexpr std::size_t kUseZuvOffset = 32;
+
+void write(CalibBlobWriteAccess& access, const LegacyBlock& block) {
+  CalibratorUtil::WriteAndThrow(access, block.bytes().data(), static_cast<std::int64_t>(block.bytes().size()));
+}
+
+}  // namespace
+
+void writeZuvCalibBlob(const ICalibrationTransformatorZUV& zuv, std::vector<unsigned char>& blob) {
+  const auto polynomial = zuv.GetPolynomial();
+  LegacyBlock header(kHeaderSize);
+  header.put(kC0Offset, polynomial->GetC0());
+  header.put(kC2Offset, polynomial->GetC2());
+  header.put(kMinMassOffset, polynomial->GetMinMass());
+  header.put(kMaxMassOffset, polynomial->GetMaxMass());
+  header.put(kUseZuvOffset, static_cast<std::uint8_t>(zuv.GetUseZuv() ? 1 : 0));
+  LegacyBlock coefficients(0);
+  coefficients.appendDoubles(polynomial->GetCoefficients());
+  CalibBlobWriteAccess access(blob);
+  write(access, header);
+  write(access, coefficients);
+}
+
+}  // namespace ovra::calibration
