@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis_spectra.h"
+#include "kova-spectra-reader/extract_spectra.h"
 #include "kova-spectra-reader/single_frame_spectra_reader.h"
 
 namespace {
@@ -167,6 +168,26 @@ TEST_F(SingleFrameSpectra, AnEmptyRangeGivesAnEmptyLineSpectrum) {
   EXPECT_TRUE(lines[0].mz.empty());
   EXPECT_TRUE(lines[0].heights.empty());
   EXPECT_TRUE(lines[0].windowSums.empty());
+}
+
+TEST_F(SingleFrameSpectra, ExactlyOneCallbackIsAccepted) {
+  auto& reader = open(twoFrames());
+  const auto line = [](std::int64_t, std::span<const double>, std::span<const float>, std::span<const float>) {};
+  const auto profile = [](std::int64_t, std::span<const std::int32_t>) {};
+  const struct {
+    ovra::io::algorithms::SpectrumCallbacks callbacks;
+    const char* message;
+  } cases[] = {
+      {{line, profile, true}, "Got both line spectrum and profile callback, only supports one at a time"},
+      {{{}, {}, true}, "Missing callback for extract precursor"},
+      {{{}, {}, false}, "Missing callback for extract precursor"},
+  };
+  for (const auto& c : cases)
+    EXPECT_THAT(
+        [&] {
+          ovra::io::algorithms::extractSpectra(reader, {{1, {1}}}, {}, c.callbacks);
+        },
+        ThrowsMessage<std::runtime_error>(StrEq(c.message)));
 }
 
 }  // namespace
