@@ -182,6 +182,24 @@ TEST_F(DromiSpectra, RefusesAnalysesWithoutPrecursorsAndChangingScanRanges) {
   }
 }
 
+// A time range selects the precursors whose parent frame lies in it (frame
+// times default to their ids in seconds).
+TEST_F(DromiSpectra, ATimeRangeSelectsByParentTime) {
+  auto& reader = open(analysis_);
+  const struct {
+    double lo, hi;
+    std::vector<std::int64_t> precursors;
+  } cases[] = {{1.5, 2.5, {8}}, {0.5, 1.0, {5, 6, 7}}, {0.5, 3.0, {5, 6, 7, 8}}, {3.0, 9.0, {}}};
+  for (const auto& c : cases) {
+    const auto prepared =
+        ovra::io::algorithms::preparePrecursors(reader, kResolution, std::nullopt, std::pair{c.lo, c.hi});
+    std::vector<std::int64_t> ids;
+    for (const auto& entry : prepared.accumulators) ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, c.precursors) << c.lo << " to " << c.hi;
+  }
+}
+
 // A failing callback or a damaged frame ends the read with its text; the
 // reader then serves the next read as before.
 TEST_F(DromiSpectra, AFailureEndsTheReadAndLeavesTheReaderUsable) {
