@@ -112,8 +112,8 @@ void CalibrationProvider::openRecalibration(const boost::filesystem::path& folde
 
 void CalibrationProvider::initPressureCompensation() {
   if (strategy_ != PressureCompensationStrategy::None) {
-    positiveReference_ = getPressureCompensationReferenceInfos(false);
-    negativeReference_ = getPressureCompensationReferenceInfos(true);
+    positiveReference_ = CalibrationProvider::getPressureCompensationReferenceInfos(false);
+    negativeReference_ = CalibrationProvider::getPressureCompensationReferenceInfos(true);
   }
   if (strategy_ == PressureCompensationStrategy::AnalysisGlobal && hasPressureColumn_) {
     auto query = database_->execQuery(kFirstFramePressureQuery);
