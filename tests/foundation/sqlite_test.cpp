@@ -160,6 +160,16 @@ TEST_F(SqliteLayer, StatementOutlivesItsQueriesAndRunsAgain) {
               ThrowsMessage<SqliteException>(StrEq("SQLITE_RANGE[25]: Error binding int64 param")));
 }
 
+TEST_F(SqliteLayer, FirstStepErrorIsReportedWithSqlitesText) {
+  const char* failsAtOnce = "SELECT abs(-9223372036854775807 - 1)";
+  const auto overflow = ThrowsMessage<SqliteException>(StrEq("SQLITE_ERROR[1]: integer overflow"));
+  EXPECT_THAT([&] { db.execQuery(failsAtOnce); }, overflow);
+  SqliteStatement statement = db.compileStatement(failsAtOnce);
+  EXPECT_THAT([&] { statement.execQuery(); }, overflow);
+  // The statement was reset, not finalized: it fails again the same way.
+  EXPECT_THAT([&] { statement.execQuery(); }, overflow);
+}
+
 TEST_F(SqliteLayer, StatementSurvivesAStepErrorOfItsQuery) {
   SqliteStatement statement = db.compileStatement(kFailsOnSecondRow);
   {

@@ -39,6 +39,17 @@ TEST(FunctionElements, StepsAndLinearTables) {
   expectPoints(single.f, {{3, 4, 0}, {5, 4, 0}, {1, 4, 0}}, "single point");
 }
 
+TEST(FunctionElements, StepDerivativeLeavesTheSearchHint) {
+  // Out of order, 1.5 lies in interval 0 ([0, 2)) and in interval 2 ([1, 3)):
+  // which one answers depends on where the thread's search starts.
+  const Built steps(Kind::kSteps, {0, 2, 1, 3}, {10, 20, 30, 40});
+  EXPECT_EQ(steps.f(0.5, 1), 10);
+  EXPECT_EQ(steps.f.Derivative(2.5, 1), 0.0);
+  EXPECT_EQ(steps.f(1.5, 1), 10);
+  EXPECT_EQ(steps.f(2.5, 1), 30);
+  EXPECT_EQ(steps.f(1.5, 1), 30);
+}
+
 TEST(FunctionElements, TableVectorFormsWalkAndRestart) {
   const std::vector<double> x = {0.5, 1.5, 9, 0.25, -1, 1.0};
   std::vector<double> y;

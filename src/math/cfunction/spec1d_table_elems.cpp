@@ -56,11 +56,6 @@ double CSpec1dTableElem::operator()(const CFunctionImp&, double x, int) const {
   return 0.0;
 }
 
-double CSpec1dTableElem::Derivative(const CFunctionImp&, double x, int) const {
-  const Location at = Locate(x);
-  return at.kind == Location::Kind::Interval ? IntervalSlope(at.interval) : 0.0;
-}
-
 void CSpec1dTableElem::operator()(const CFunctionImp&, const std::vector<double>& x, std::vector<double>& y,
                                   int) const {
   const std::size_t n = m_vX.size();
@@ -90,8 +85,6 @@ void CSpec1dTableElem::operator()(const CFunctionImp&, const std::vector<double>
 
 void CSpec1dTableElem::GetXValues(const CFunctionImp&, std::vector<double>& x) const { x = m_vX; }
 
-double CSpec1dTableElem::Slope(std::size_t i) const { return (m_vY[i + 1] - m_vY[i]) / (m_vX[i + 1] - m_vX[i]); }
-
 CSpec1dConstElem::CSpec1dConstElem(unsigned geomIndex, const std::vector<double>& x, const std::vector<double>& y)
     : CSpec1dTableElem(geomIndex, x, y) {}
 
@@ -104,7 +97,7 @@ std::unique_ptr<CFuncBaseElem> CSpec1dConstElem::Clone() const { return std::mak
 
 double CSpec1dConstElem::IntervalValue(std::size_t i, double) const { return m_vY[i]; }
 
-double CSpec1dConstElem::IntervalSlope(std::size_t) const { return 0.0; }
+double CSpec1dConstElem::Derivative(const CFunctionImp&, double, int) const { return 0.0; }
 
 // The last interval's value; a table of one point has only that point's.
 double CSpec1dConstElem::BatchHighValue() const { return m_vY[m_vX.size() >= 2 ? m_vX.size() - 2 : 0]; }
@@ -124,7 +117,12 @@ double CSpec1dLinearElem::IntervalValue(std::size_t i, double x) const {
   return (1 - t) * m_vY[i] + t * m_vY[i + 1];
 }
 
-double CSpec1dLinearElem::IntervalSlope(std::size_t i) const { return Slope(i); }
+double CSpec1dLinearElem::Derivative(const CFunctionImp&, double x, int) const {
+  const Location at = Locate(x);
+  if (at.kind != Location::Kind::Interval) return 0.0;
+  const std::size_t i = at.interval;
+  return (m_vY[i + 1] - m_vY[i]) / (m_vX[i + 1] - m_vX[i]);
+}
 
 double CSpec1dLinearElem::BatchHighValue() const { return m_vY[m_vX.size() - 1]; }
 

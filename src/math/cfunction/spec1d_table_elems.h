@@ -17,7 +17,6 @@ class CSpec1dTableElem : public CFuncBaseElem {
   using CFuncBaseElem::operator();
   void operator()(const CFunctionImp& f, const std::vector<double>& x, std::vector<double>& y, int mode) const override;
   double operator()(const CFunctionImp& f, double x, int mode) const override;
-  double Derivative(const CFunctionImp& f, double x, int mode) const override;
   void GetXValues(const CFunctionImp& f, std::vector<double>& x) const override;
 
  protected:
@@ -32,16 +31,15 @@ class CSpec1dTableElem : public CFuncBaseElem {
     std::size_t interval;
   };
 
-  double Slope(std::size_t i) const;
+  // Searches from the calling thread's hint and leaves it at the interval found.
+  Location Locate(double x) const;
 
   std::vector<double> m_vX;
   std::vector<double> m_vY;
   PerThread<std::size_t> m_tspHint;
 
  private:
-  Location Locate(double x) const;
   virtual double IntervalValue(std::size_t i, double x) const = 0;
-  virtual double IntervalSlope(std::size_t i) const = 0;
   // The value of the vector form at or beyond the last x.
   virtual double BatchHighValue() const = 0;
 };
@@ -54,11 +52,12 @@ class CSpec1dConstElem final : public CSpec1dTableElem {
   CSpec1dConstElem(unsigned geomIndex, const std::vector<double>& x, const std::vector<double>& y);
   void Assign(const CFuncBaseElem& other) override;
   std::unique_ptr<CFuncBaseElem> Clone() const override;
+  // 0.0 everywhere, found without a search, so the thread's hint stays put.
+  double Derivative(const CFunctionImp& f, double x, int mode) const override;
   int GetType() const override { return kType; }
 
  private:
   double IntervalValue(std::size_t i, double x) const override;
-  double IntervalSlope(std::size_t i) const override;
   double BatchHighValue() const override;
 };
 
@@ -69,11 +68,12 @@ class CSpec1dLinearElem final : public CSpec1dTableElem {
   CSpec1dLinearElem(unsigned geomIndex, const std::vector<double>& x, const std::vector<double>& y);
   void Assign(const CFuncBaseElem& other) override;
   std::unique_ptr<CFuncBaseElem> Clone() const override;
+  // The slope of the interval holding x; 0.0 where the value is an end value.
+  double Derivative(const CFunctionImp& f, double x, int mode) const override;
   int GetType() const override { return kType; }
 
  private:
   double IntervalValue(std::size_t i, double x) const override;
-  double IntervalSlope(std::size_t i) const override;
   double BatchHighValue() const override;
 };
 
