@@ -22,7 +22,6 @@ class CSpec1dTableElem : public CFuncBaseElem {
  protected:
   // Refuses fewer y values than x values.
   CSpec1dTableElem(unsigned geomIndex, const std::vector<double>& x, const std::vector<double>& y);
-  void AssignTable(const CSpec1dTableElem& other);
 
   // Where a value lies: inside interval i, at or beyond either end, or nowhere
   // (a NaN, or a table out of order).
@@ -46,12 +45,10 @@ class CSpec1dTableElem : public CFuncBaseElem {
 
 // The y of the interval holding x; y.back() at or beyond the last x, y[0] at
 // or below the first.
-class CSpec1dConstElem final : public CSpec1dTableElem {
+class CSpec1dConstElem final : public CopyableElem<CSpec1dConstElem, CSpec1dTableElem> {
  public:
   static constexpr int kType = 5;
   CSpec1dConstElem(unsigned geomIndex, const std::vector<double>& x, const std::vector<double>& y);
-  void Assign(const CFuncBaseElem& other) override;
-  std::unique_ptr<CFuncBaseElem> Clone() const override;
   // 0.0 everywhere, found without a search, so the thread's hint stays put.
   double Derivative(const CFunctionImp& f, double x, int mode) const override;
   int GetType() const override { return kType; }
@@ -62,12 +59,10 @@ class CSpec1dConstElem final : public CSpec1dTableElem {
 };
 
 // Straight lines between neighbouring points, constant beyond the ends.
-class CSpec1dLinearElem final : public CSpec1dTableElem {
+class CSpec1dLinearElem final : public CopyableElem<CSpec1dLinearElem, CSpec1dTableElem> {
  public:
   static constexpr int kType = 4;
   CSpec1dLinearElem(unsigned geomIndex, const std::vector<double>& x, const std::vector<double>& y);
-  void Assign(const CFuncBaseElem& other) override;
-  std::unique_ptr<CFuncBaseElem> Clone() const override;
   // The slope of the interval holding x; 0.0 where the value is an end value.
   double Derivative(const CFunctionImp& f, double x, int mode) const override;
   int GetType() const override { return kType; }
