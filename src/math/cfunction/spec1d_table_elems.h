@@ -30,7 +30,7 @@ class CSpec1dTableElem : public CFuncBaseElem {
     std::size_t interval;
   };
 
-  // Searches from the calling thread's hint and leaves it at the interval found.
+  // Searches from the calling thread's hint, moving the hint along.
   Location Locate(double x) const;
 
   std::vector<double> m_vX;
