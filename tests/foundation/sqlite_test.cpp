@@ -138,7 +138,8 @@ TEST_F(SqliteLayer, RejectsBadColumns) {
 TEST_F(SqliteLayer, StepErrorOfAMovedQueryEndsItWithSqlitesText) {
   SqliteDatabase other;
   other.open(":memory:");
-  SqliteQuery moved;
+  // The query first stands on a row of another connection, whose message would be "not an error".
+  SqliteQuery moved = other.execQuery("SELECT 1");
   moved = db.execQuery(kFailsOnSecondRow);
   EXPECT_THAT([&] { moved.nextRow(); }, ThrowsMessage<SqliteException>(StrEq("SQLITE_ERROR[1]: integer overflow")));
   EXPECT_THAT([&] { moved.eof(); },
