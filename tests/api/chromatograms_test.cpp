@@ -36,6 +36,7 @@ struct Client {
   std::size_t failAt = std::numeric_limits<std::size_t>::max();
   std::uint32_t generatorCode = 2;
   std::uint32_t sinkCode = 1;
+  std::uint64_t readsScansOf = 0;  // a handle whose frame 1 every callback reads
 
   std::size_t handedOut = 0;
   std::size_t generatorCalls = 0;
@@ -45,6 +46,7 @@ struct Client {
 
   static std::uint32_t generate(KovaChromatogramJob* job, void* data) {
     auto& client = *static_cast<Client*>(data);
+    client.useHandle();
     ++client.generatorCalls;
     if (client.handedOut == client.failAt) return client.generatorCode;
     if (client.handedOut == client.jobs.size()) return 2;
@@ -56,9 +58,18 @@ struct Client {
   static std::uint32_t collect(std::int64_t id, std::uint32_t count, const std::int64_t* frames,
                                const std::uint64_t* sums, void* data) {
     auto& client = *static_cast<Client*>(data);
+    client.useHandle();
     ++client.delivered;
     client.traces[id].push_back({{frames, frames + count}, {sums, sums + count}});
     return client.sinkCode;
+  }
+
+  void useHandle() const {
+    // Frame 1's first scan of the small run: a count and two peaks.
+    std::uint32_t words[5] = {};
+    if (readsScansOf != 0) {
+      EXPECT_EQ(kova_read_scans_v2(readsScansOf, 1, 0, 1, words, sizeof words), 20u);
+    }
   }
 
   std::uint32_t run(std::uint64_t handle) { return kova_extract_chromatograms(handle, generate, collect, this); }
@@ -268,7 +279,9 @@ class ChromatogramSmallRun : public AnalysisTest {
 };
 
 TEST_F(ChromatogramSmallRun, TracesFollowTheTimeWindowsAndTheGeneratorOrder) {
+  // The callbacks may use the handle meanwhile.
   Client client;
+  client.readsScansOf = handle_;
   client.jobs = {
       all(1, 1, 5),
       all(2, 2, 4),                                 // frame 4 lies at the end: left out
