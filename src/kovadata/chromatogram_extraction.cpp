@@ -1,6 +1,7 @@
 #include "kovadata/chromatogram_extraction.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -32,9 +33,15 @@ Ms1FrameRow readRow(const sqlite::SqliteQuery& query) {
           boost::numeric_cast<std::uint32_t>(query.getInt64Field(2, 0))};
 }
 
-// No frame at `time` or later belongs to the job. A NaN end, like an end not
+// A job starts once the frame time reaches its start. A NaN start counts as
+// reached at once, so that the job does not hold back the jobs after it.
+bool startsBy(const KovaChromatogramJob& job, double time) { return !(time < job.time_begin); }
+
+// No frame at `time` or later belongs to the job. A NaN bound, like an end not
 // after the start, makes an empty time window.
-bool endsBy(const KovaChromatogramJob& job, double time) { return !(time < job.time_end); }
+bool endsBy(const KovaChromatogramJob& job, double time) {
+  return !(time < job.time_end) || std::isnan(job.time_begin);
+}
 
 using FrameSlots = std::array<ChromatogramFrameSlot, 2>;
 
@@ -149,7 +156,7 @@ void Extraction::run() {
 }
 
 void Extraction::admit(double time) {
-  for (; jobs_.current() && jobs_.current()->time_begin <= time; jobs_.advance()) {
+  for (; jobs_.current() && startsBy(*jobs_.current(), time); jobs_.advance()) {
     auto trace = std::make_unique<ChromatogramTrace>();
     trace->job = *jobs_.current();
     trace->firstFrame = frameIds_.size();

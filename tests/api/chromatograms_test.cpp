@@ -309,6 +309,7 @@ TEST_F(ChromatogramSmallRun, TracesFollowTheTimeWindowsAndTheGeneratorOrder) {
 TEST_F(ChromatogramSmallRun, BadWindowsGiveZerosAndLeaveTheOtherJobsAlone) {
   Client client;
   client.jobs = {
+      all(9, kNaN, 9),  // does not hold back the jobs after it
       all(1, 1, 9),
       job(2, 1, 9, mz30_, mz5_, 0.1, 5.0),
       job(3, 1, 9, mz5_, mz30_, 5.0, 0.1),
@@ -323,7 +324,7 @@ TEST_F(ChromatogramSmallRun, BadWindowsGiveZerosAndLeaveTheOtherJobsAlone) {
   const Trace full{{1, 2, 3, 4}, {101, 202, 303, 404}};
   for (std::int64_t id : {1, 8}) EXPECT_THAT(client.traces.at(id), ElementsAre(full)) << id;
   for (std::int64_t id : {2, 3, 4, 5, 7}) EXPECT_THAT(client.traces.at(id), ElementsAre(zeros)) << id;
-  EXPECT_THAT(client.traces.at(6), ElementsAre(Trace{}));
+  for (std::int64_t id : {6, 9}) EXPECT_THAT(client.traces.at(id), ElementsAre(Trace{})) << id;
 }
 
 TEST_F(ChromatogramSmallRun, NoJobsMeansNoSinkCall) {
