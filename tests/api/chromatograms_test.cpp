@@ -407,6 +407,42 @@ TEST_F(Chromatograms, ADamagedFrameEndsTheCallWithItsText) {
   kova_close(handle);
 }
 
+// A frame without a calibration fails the call with the text its conversion
+// gives, once a job reaches it.
+TEST_F(Chromatograms, AMissingCalibrationEndsTheCallWithItsText) {
+  const struct {
+    bool mz;
+    decltype(&kova_index_to_mz) conversion;
+  } cases[] = {{true, kova_index_to_mz}, {false, kova_scannum_to_oneoverk0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mz);
+    kova_test::Analysis analysis;
+    for (std::uint32_t f = 1; f <= 3; ++f) analysis.frames.emplace_back().scans = {{{10, f}}};
+    if (c.mz) {
+      analysis.frames[2].mzCalibration.reset();
+    } else {
+      analysis.frames[2].kovaCalibration.reset();
+    }
+    kova_test::writeAnalysis(folder_, analysis);
+    const std::uint64_t handle = kova_open(path().c_str(), 0);
+    ASSERT_NE(handle, 0u) << frameError();
+    double value = 10, out = 0;
+    ASSERT_EQ(c.conversion(handle, 3, &value, &out, 1), 0u);
+    const std::string missing = frameError();
+
+    const double mz5 = convert(handle, 1, 5, kova_index_to_mz), mz30 = convert(handle, 1, 30, kova_index_to_mz);
+    Client before;
+    before.jobs = {job(1, 1, 3, mz5, mz30, 0.1, 5)};
+    ASSERT_EQ(before.run(handle), 1u) << frameError();
+    EXPECT_THAT(before.traces.at(1), ElementsAre(Trace{{1, 2}, {1, 2}}));
+    Client reaching;
+    reaching.jobs = {job(1, 1, 9, mz5, mz30, 0.1, 5)};
+    EXPECT_EQ(reaching.run(handle), 0u);
+    EXPECT_EQ(frameError(), missing);
+    kova_close(handle);
+  }
+}
+
 // A whole run's worth of short jobs: each is delivered soon after its end,
 // so the jobs held at once stay few however many there are.
 TEST_F(Chromatograms, ManyJobsAreHeldOnlyWhileInProgress) {
