@@ -134,7 +134,9 @@ TEST_F(AnalysisFolder, FrameInfoFollowsSchema) {
     EXPECT_EQ(first.numPeaks, -1);
     EXPECT_EQ(first.t1, 25.0);
     EXPECT_EQ(first.pressure.has_value(), schema.hasPressure);
-    if (schema.hasPressure) EXPECT_EQ(*first.pressure, 2.75);
+    if (schema.hasPressure) {
+      EXPECT_EQ(*first.pressure, 2.75);
+    }
     // A frame without a block has no position, in every schema.
     EXPECT_EQ(cache.getFrameInfo(2).kovaId, -1);
     EXPECT_TRUE(cache.getFrameInfo(2).isNegativePolarity);

@@ -1,0 +1,16 @@
+#include "kova-data-reader/qel_reader.h"
+
+#include "kova-data-reader/kova_compression_type.h"
+#include "kova-data-reader/reader_settings.h"
+
+namespace ovra::io::kova {
+
+QelReader::QelReader(const boost::filesystem::path& folder,
+                     std::optional<io::calibration::CalibrationStateSelector> selector)
+    : ReaderImplForwarder(
+          createReaderImpl(folder, std::move(selector), std::nullopt, PressureCompensationStrategy::None, false)) {
+  readCompressionType(*this, {SpectrumOnly});
+  readDigitizerNumSamples(*this);
+}
+
+}  // namespace ovra::io::kova
