@@ -13,6 +13,7 @@
 
 #include "kova-data-reader/mox_reader.h"
 #include "kova-visualization/projection_calc_core.h"
+#include "kovadata/fair_mutex.h"
 #include "kovadata/projection_frame_selection.h"
 
 namespace ovra::io::kova {
@@ -96,7 +97,7 @@ class ProjectionEngine {
   std::int64_t jobCounter_ = 0;
 
   mutable std::mutex engineMutex_;
-  mutable std::mutex resultMutex_;
+  mutable FairMutex resultMutex_;
 
   mutable std::mutex eventMutex_;
   std::condition_variable completion_;
