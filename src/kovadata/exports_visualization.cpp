@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -85,18 +86,24 @@ ProjectionRequest makeRequest(const double* ranges, const uint32_t* sideLengths)
   return request;
 }
 
-uint32_t copyImage(uint64_t handle, ImageDimension dimension, kova_vis_transformation transformation, float* image,
-                   uint32_t capacity) {
-  return guardedVisualization(
-      0u, [&] { return instance(handle).getImage(dimension, static_cast<int32_t>(transformation), image, capacity); });
+// A C caller may pass any int as the enumeration, while C++ knows only the
+// values its enumerators span; the bytes are read as they came.
+int32_t valueOf(const kova_vis_transformation& transformation) {
+  static_assert(sizeof transformation == sizeof(int32_t));
+  int32_t value;
+  std::memcpy(&value, &transformation, sizeof value);
+  return value;
 }
 
-uint32_t copyPlot(uint64_t handle, ProjectionType type, int32_t width, int32_t height,
-                  kova_vis_transformation transformation, kova_vis_line* lines, uint32_t capacity) {
-  return guardedVisualization(0u, [&] {
-    return instance(handle).getProjectionPlot(type, width, height, static_cast<int32_t>(transformation), lines,
-                                              capacity);
-  });
+uint32_t copyImage(uint64_t handle, ImageDimension dimension, int32_t transformation, float* image, uint32_t capacity) {
+  return guardedVisualization(0u,
+                              [&] { return instance(handle).getImage(dimension, transformation, image, capacity); });
+}
+
+uint32_t copyPlot(uint64_t handle, ProjectionType type, int32_t width, int32_t height, int32_t transformation,
+                  kova_vis_line* lines, uint32_t capacity) {
+  return guardedVisualization(
+      0u, [&] { return instance(handle).getProjectionPlot(type, width, height, transformation, lines, capacity); });
 }
 
 }  // namespace
@@ -157,35 +164,35 @@ uint32_t kova_vis_get_state(uint64_t handle, int64_t* job_id, float* progress, u
 
 uint32_t kova_vis_get_image_rt_mob(uint64_t handle, kova_vis_transformation transformation, float* image,
                                    uint32_t capacity) {
-  return copyImage(handle, ImageDimension::RtMob, transformation, image, capacity);
+  return copyImage(handle, ImageDimension::RtMob, valueOf(transformation), image, capacity);
 }
 
 uint32_t kova_vis_get_image_rt_mz(uint64_t handle, kova_vis_transformation transformation, float* image,
                                   uint32_t capacity) {
-  return copyImage(handle, ImageDimension::RtMz, transformation, image, capacity);
+  return copyImage(handle, ImageDimension::RtMz, valueOf(transformation), image, capacity);
 }
 
 uint32_t kova_vis_get_image_mob_mz(uint64_t handle, kova_vis_transformation transformation, float* image,
                                    uint32_t capacity) {
-  return copyImage(handle, ImageDimension::MobMz, transformation, image, capacity);
+  return copyImage(handle, ImageDimension::MobMz, valueOf(transformation), image, capacity);
 }
 
 uint32_t kova_vis_get_spectrum_line_plot(uint64_t handle, int32_t width, int32_t height,
                                          kova_vis_transformation transformation, kova_vis_line* lines,
                                          uint32_t capacity) {
-  return copyPlot(handle, ProjectionType::Spectrum, width, height, transformation, lines, capacity);
+  return copyPlot(handle, ProjectionType::Spectrum, width, height, valueOf(transformation), lines, capacity);
 }
 
 uint32_t kova_vis_get_mobilogram_line_plot(uint64_t handle, int32_t width, int32_t height,
                                            kova_vis_transformation transformation, kova_vis_line* lines,
                                            uint32_t capacity) {
-  return copyPlot(handle, ProjectionType::Mobilogram, width, height, transformation, lines, capacity);
+  return copyPlot(handle, ProjectionType::Mobilogram, width, height, valueOf(transformation), lines, capacity);
 }
 
 uint32_t kova_vis_get_chromatogram_line_plot(uint64_t handle, int32_t width, int32_t height,
                                              kova_vis_transformation transformation, kova_vis_line* lines,
                                              uint32_t capacity) {
-  return copyPlot(handle, ProjectionType::Chromatogram, width, height, transformation, lines, capacity);
+  return copyPlot(handle, ProjectionType::Chromatogram, width, height, valueOf(transformation), lines, capacity);
 }
 
 uint32_t kova_vis_get_last_error_string(char* buf, uint32_t len) { return visualizationErrors().copy(buf, len); }

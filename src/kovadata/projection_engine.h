@@ -38,7 +38,9 @@ struct ProjectionJobState {
 // mutex serialises job control and state reads, the result mutex guards the
 // core (the worker's additions and every read), and the event mutex guards
 // the completion signal and the failure of the latest job. The worker never
-// takes the engine mutex, so job control can join it while holding that.
+// takes the engine mutex, so job control can join it while holding that. The
+// result mutex lets its waiters in by turn, so a client that copies in a loop
+// cannot hold the worker up for more than one copy per frame.
 //
 // A job ends completed, with progress 1, when all its frames were added or it
 // was cancelled. A job that failed, at its start or in the worker, ends
@@ -68,7 +70,7 @@ class ProjectionEngine {
   template <class Read>
   auto readCore(Read read) const {
     const std::lock_guard lock(resultMutex_);
-    return read(static_cast<const algorithm::kova_projections::ProjectionCalcCore&>(core_));
+    return read(core_);
   }
 
  private:

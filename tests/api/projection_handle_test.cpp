@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "c_caller.h"
 #include "kovadata/kovadata.h"
 #include "kovadata/kovavisualization.h"
 #include "projection_fixture.h"
@@ -102,16 +103,16 @@ TEST_F(ProjectionHandle, CopiesOnlyIntoBuffersLargeEnough) {
 TEST_F(ProjectionHandle, RefusesUnknownTransformations) {
   open(evenFrames(3, [](int) { return 1; }));
   run(kEverything, kSmallImages);
-  for (const int value : {3, -1, 1000}) {
-    const auto transformation = static_cast<kova_vis_transformation>(value);
+  for (const int32_t value : {3, -1, 1000}) {
     const std::string message = "Unsupported transformation type: " + std::to_string(value);
     float pixel = 0;
-    EXPECT_EQ(kova_vis_get_image_rt_mz(handle_, transformation, &pixel, 1), 0u);
+    EXPECT_EQ(c_vis_image_rt_mz(handle_, value, &pixel, 1), 0u);
     EXPECT_EQ(lastError(), message);
     kova_vis_line line{};
-    EXPECT_EQ(kova_vis_get_mobilogram_line_plot(handle_, 10, 10, transformation, &line, 1), 0u);
+    EXPECT_EQ(c_vis_mobilogram_line_plot(handle_, 10, 10, value, &line, 1), 0u);
     EXPECT_EQ(lastError(), message);
   }
+  EXPECT_EQ(c_vis_image_rt_mz(handle_, KOVA_VIS_LOG, nullptr, 0), 4u * 5u);
 }
 
 TEST_F(ProjectionHandle, CloseOfZeroDoesNothingAndCloseStopsARunningJob) {
