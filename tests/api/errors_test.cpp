@@ -10,6 +10,12 @@
 
 namespace {
 
+std::string lastFrameError() {
+  char buffer[512];
+  kova_get_last_error_string(buffer, sizeof buffer);
+  return buffer;
+}
+
 TEST(LastError, ThreadWithoutFailureReadsNoError) {
   std::thread([] {
     char buffer[4] = {'x', 'x', 'x', 'x'};
@@ -19,6 +25,31 @@ TEST(LastError, ThreadWithoutFailureReadsNoError) {
     EXPECT_EQ(buffer[0], '\0');
     EXPECT_EQ(kova_get_last_error_string(buffer, 4), 11u);
     EXPECT_STREQ(buffer, "<no");
+  }).join();
+}
+
+TEST(LastError, InvalidUtf8PathIsReportedWithOffsetAndByte) {
+  std::thread([] {
+    EXPECT_EQ(kova_open_v2("abc\xff", 0, 0), 0u);
+    EXPECT_EQ(lastFrameError(), "Invalid UTF-8 code unit at index 3: 0xff");
+    // A path that ends inside a multi-byte sequence is invalid at its first byte;
+    // the path is checked before the strategy.
+    EXPECT_EQ(kova_open_v2("\xc3", 0, 9), 0u);
+    EXPECT_EQ(lastFrameError(), "Invalid UTF-8 code unit at index 0: 0xc3");
+  }).join();
+}
+
+TEST(LastError, FamiliesAndThreadsKeepTheirOwnText) {
+  std::thread([] {
+    EXPECT_EQ(kova_open("\x80", 0), 0u);
+    char buffer[64];
+    qel_get_last_error_string(buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "<no error>");
+    std::thread([] { EXPECT_EQ(lastFrameError(), "<no error>"); }).join();
+    // A long text is cut to the buffer and always terminated.
+    char small[16];
+    EXPECT_EQ(kova_get_last_error_string(small, sizeof small), 41u);
+    EXPECT_STREQ(small, "Invalid UTF-8 c");
   }).join();
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,8 +59,9 @@ std::string tofDescription(const char* name, const std::string& constantsTag,
 }  // namespace detail
 
 // What the five time-of-flight models share beyond the template: the
-// description, the constants text and, through Derived::kFamily, the tag and
-// the type words. Raw is the flight time and the index relation is linear.
+// description, the text and binary forms and, through Derived::kFamily, the
+// tag, type words and legacy block of their family. Raw is the flight time and
+// the index relation is linear.
 template <class Derived, class RM, class RI>
 class TofTransformator : public Transformator<Derived, RM, RI, ConstantsSettingNoAction>,
                          public TransformatorFunctionalDegree {

@@ -34,5 +34,28 @@ TEST(PraefixAndConstants, NeedsATextForm) {
   EXPECT_EQ(os.str(), "");
 }
 
+// A calibration with a text form whose physical constants are missing.
+class TaggedHolder : public test_support::ConstantsHolder, public virtual ICalibrationSerializationTransformators {
+ public:
+  using ConstantsHolder::ConstantsHolder;
+  std::unique_ptr<ICloneable> Clone() const override { return std::make_unique<TaggedHolder>(*this); }
+  void SerializeToBlob(std::vector<unsigned char>&) const override {}
+  std::uint16_t GetCalibrationTypeWord() const override { return 0; }
+  void SerializeToString(std::string&) const override {}
+  std::string GetConstantsTag() const override { return "TAG"; }
+  void SerializeDataToString(std::string&) const override {}
+};
+
+TEST(PraefixAndConstants, NeedsBothConstantsWithTextForms) {
+  const TaggedHolder holder(std::make_shared<Constants::CalibrationConstantsFunctionalTOF1>(0, 1, 0), nullptr, nullptr);
+  std::ostringstream os;
+  EXPECT_THAT([&] { SerializePraefixAndConstants(holder, os); },
+              ThrowsMessage<std::invalid_argument>(StrEq(
+                  "ovra::calibration::Transformation::SerializePraefixAndConstants( "
+                  "ovra::calibration::ICalibrationTransformatorPtr transformer, std::ostringstream &  os ):\n" +
+                  std::string(12, '\t') + "transformator does not hold valid physical and functional constants")));
+  EXPECT_EQ(os.str(), "TAG ");
+}
+
 }  // namespace
 }  // namespace ovra::calibration

@@ -104,6 +104,8 @@ TEST(TransformatorFactory, RejectsConstantsOfNoFamilyOrOfTwoFamilies) {
       {ftms, test_support::tofGrid(), typesDiffer},
       {tof1, otherPhysical, typesDiffer},
       {tof2, nullptr, typesDiffer},
+      {Constants::makeSharedFunctionalVantrelConstants(0.0, 1.0, 0.0), test_support::tofGrid(), typesDiffer},
+      {tof1, Constants::makeSharedPhysicalVantrelConstants(0.0, 1.0), typesDiffer},
       {nullptr, test_support::tofGrid(), "createTransformator: invalid transformator: type unknown"},
   };
   for (const auto& c : cases)

@@ -135,6 +135,16 @@ TEST(ZuvTransformator, WidthsUseTheDecoratorsOwnConversions) {
   EXPECT_NEAR(zuv->MassWidthToIndex(399.999, 0.08), 2.0, 1e-6);
 }
 
+TEST(ZuvTransformator, HasNoMassRangesOfItsOwn) {
+  const auto zuv = decorated({0.001});
+  EXPECT_THAT([&] { zuv->monotonicMassRange(300.0); },
+              ThrowsMessage<std::runtime_error>(
+                  StrEq("monotonicMassRange() not yet implemented for this particular transformator.")));
+  EXPECT_THAT([&] { zuv->usableMassRange(300.0, 1e-3); },
+              ThrowsMessage<std::runtime_error>(
+                  StrEq("usableMassRange() not yet implemented for this particular transformator.")));
+}
+
 TEST(ZuvTransformator, SettersChangeTheInnerTransformator) {
   auto zuv = decorated({0.001});
   zuv->SetIndexOffset(3.0);

@@ -111,19 +111,20 @@ MassRange CalibrationTransformatorTOF2Cubic::usableMassRange(double massInside, 
 MassRange CalibrationTransformatorTOF2Cubic::getUsableMonotonicMassRange(double massInside) const {
   trace(logger_, [&](auto& r) { r << "getUsableMonotonicMassRange(" << massInside << ")"; });
   const auto coefficients = tof2Coefficients(*this);
-  const auto [alo, ahi] =
+  const MassRange approx =
       monotonicPolyShiftedSqrtRange(tofTimePolynomial(quadraticPart(coefficients.c)), massInside, coefficients.shift);
-  trace(logger_, [&](auto& r) { r << "monotonic range approx = " << pairToString({alo, ahi}); });
-  const auto [elo, ehi] = static_cast<const ICalibrationTransformator&>(*this).monotonicMassRange(massInside);
-  const double lo = elo > alo ? elo : alo;
-  double hi = ahi > ehi ? ehi : ahi;
+  trace(logger_, [&](auto& r) { r << "monotonic range approx = " << pairToString(approx); });
+  const MassRange exact = static_cast<const ICalibrationTransformator&>(*this).monotonicMassRange(massInside);
+  const double lo = exact.first > approx.first ? exact.first : approx.first;
+  double hi = approx.second > exact.second ? exact.second : approx.second;
   trace(logger_, [&](auto& r) { r << "       monotonic range = " << pairToString({lo, hi}); });
   if (lo > hi) hi = lo;
   return {lo, hi};
 }
 
 MassRange CalibrationTransformatorTOF2Cubic::getUsableMonotonicTimeRange(const MassRange& massRange) const {
-  const auto [mlo, mhi] = massRange;
+  const double mlo = massRange.first;
+  const double mhi = massRange.second;
   trace(logger_, [&](auto& r) { r << "getUsableMonotonicTimeRange(" << mlo << ", " << mhi << ")"; });
   const double approxHigh = approximateMassToRaw(mhi);
   const double approxLow = approximateMassToRaw(mlo);

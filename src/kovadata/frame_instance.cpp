@@ -1,0 +1,118 @@
+#include "kovadata/frame_instance.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "calibration-reader/calibration_state_selector.h"
+#include "foundation/diagnostics/throw.h"
+#include "kova-data-reader/detail/read_frame.h"
+#include "kova-data-reader/metadata.h"
+#include "kovadata/analysis_path.h"
+
+namespace ovra::io::kova {
+namespace {
+
+// The largest word count whose byte size fits 32 bits.
+constexpr std::uint64_t kMaxScanWords = 0x3FFFFFFF;
+
+// Peak-width estimate used when the analysis gives none.
+constexpr double kDefaultPeakWidthEstimate = 40000;
+
+std::optional<calibration::CalibrationStateSelector> selectorFor(bool useRecalibratedState) {
+  if (!useRecalibratedState) return std::nullopt;
+  return calibration::makeDefaultCalibrationStateSelector();
+}
+
+// Per thread, reused by every m/z conversion of every handle on that thread.
+thread_local std::vector<double> mzInput;
+thread_local std::vector<double> mzOutput;
+
+}  // namespace
+
+PressureCompensationStrategy pressureCompensationFromExport(std::int32_t value) {
+  switch (value) {
+    case 0:
+      return PressureCompensationStrategy::None;
+    case 1:
+      return PressureCompensationStrategy::AnalysisGlobal;
+    case 2:
+    case 3:
+      return PressureCompensationStrategy::PerFrameWithFallback;
+    default:
+      OVRA_THROW(std::runtime_error("Unsupported pressure compensation strategy: " + std::to_string(value)));
+  }
+}
+
+Instance::Instance(const char* analysisDirUtf8, bool useRecalibratedState, PressureCompensationStrategy strategy)
+    : reader_(utf8PathToWide(analysisDirUtf8), selectorFor(useRecalibratedState),
+              FastIndexToMzApproximation{kLookupTableTolerance}, strategy) {}
+
+Instance& instanceOf(std::uint64_t handle) {
+  if (handle == 0) OVRA_THROW_LOCATED(std::invalid_argument("Invalid handle: 0."));
+  return *reinterpret_cast<Instance*>(handle);  // NOLINT: a handle is the address of its Instance
+}
+
+std::uint32_t Instance::readScans(std::int64_t frameId, std::uint32_t scanBegin, std::uint32_t scanEnd, void* buffer,
+                                  std::uint32_t length, NormalizationType normalization) {
+  if (scanEnd <= scanBegin) OVRA_THROW_LOCATED(std::invalid_argument("scan_end must be > scan_begin"));
+  // The scans are decoded into a reused frame, which grows only with the
+  // scans and peaks that really are there; a range beyond the frame fails in
+  // the reader before anything of its size is allocated.
+  readFrame(reader_, frameId, scans_, scanBegin, scanEnd, normalization);
+
+  const std::uint64_t scanCount = scans_.getScanCount();
+  const std::uint64_t peakCount = scans_.scanOffsets[scanCount];
+  const std::uint64_t words = scanCount + 2 * peakCount;
+  if (words > kMaxScanWords) throw std::runtime_error("Maximum decompressed frame size exceeded.");
+  const auto bytes = static_cast<std::uint32_t>(4 * words);
+  if (bytes <= length) {
+    auto* out = static_cast<std::uint32_t*>(buffer);
+    for (std::uint64_t scan = 0; scan < scanCount; ++scan)
+      out[scan] = static_cast<std::uint32_t>(scans_.scanOffsets[scan + 1] - scans_.scanOffsets[scan]);
+    out += scanCount;
+    for (std::uint64_t scan = 0; scan < scanCount; ++scan) {
+      const std::uint64_t first = scans_.scanOffsets[scan];
+      const std::uint64_t n = scans_.scanOffsets[scan + 1] - first;
+      std::memcpy(out, scans_.indices.data() + first, n * sizeof(std::uint32_t));
+      std::memcpy(out + n, scans_.intensities.data() + first, n * sizeof(std::uint32_t));
+      out += 2 * n;
+    }
+  }
+  return bytes;
+}
+
+void Instance::mzConversionFunc(std::int64_t frameId, const double* in, double* out, std::uint32_t count,
+                                MzArrayOperation operation) {
+  if (count == 0) return;
+  if (in == nullptr || out == nullptr) OVRA_THROW_LOCATED(std::invalid_argument("Null array passed for conversion."));
+  if (frameId != cachedMzFrameId_) {
+    cachedMzTrafo_ = reader_.getMzTrafo(frameId, false);
+    cachedMzFrameId_ = frameId;
+  }
+  if (!cachedMzTrafo_) OVRA_THROW(std::runtime_error("No m/z trafo available."));
+  mzInput.assign(in, in + count);
+  ((*cachedMzTrafo_).*operation)(mzInput, mzOutput);
+  std::copy_n(mzOutput.begin(), count, out);
+}
+
+void Instance::mobConversionFunc(std::int64_t frameId, const double* in, double* out, std::uint32_t count,
+                                 MobilityOperation operation) {
+  if (count == 0) return;
+  if (in == nullptr || out == nullptr) OVRA_THROW_LOCATED(std::invalid_argument("Null array passed for conversion."));
+  const auto transformator = reader_.getMobTrafo(frameId);
+  if (!transformator) OVRA_THROW(std::runtime_error("No mobility trafo available."));
+  for (std::uint32_t i = 0; i < count; ++i) out[i] = ((*transformator).*operation)(in[i]);
+}
+
+double Instance::defaultPeakFinderResolution() {
+  if (!cachedPeakFinderResolution_) {
+    const auto type = getGlobalMetadatum<int>(reader_, "PeakWidthEstimateType");
+    const auto value = getGlobalMetadatum<double>(reader_, "PeakWidthEstimateValue");
+    cachedPeakFinderResolution_ = type && value && *type != 0 ? 1 / *value : kDefaultPeakWidthEstimate;
+  }
+  return *cachedPeakFinderResolution_;
+}
+
+}  // namespace ovra::io::kova
