@@ -70,16 +70,14 @@ std::string nativePath(const char* path) {
   return ovra::sys::utf16_to_native(wide.data(), wide.data() + wide.size(), ovra::sys::NativeEncodingOption::FileApis);
 }
 
-template <class T>
-const T* required(const T* values, const char* name) {
+void requireArray(const void* values, const char* name) {
   if (values == nullptr) OVRA_THROW_LOCATED(std::invalid_argument(std::string(name) + " is null."));
-  return values;
 }
 
 // Side lengths beyond the int32 range stay too large rather than wrapping.
 ProjectionRequest makeRequest(const double* ranges, const uint32_t* sideLengths) {
-  required(ranges, "ranges");
-  required(sideLengths, "side_lengths");
+  requireArray(ranges, "ranges");
+  requireArray(sideLengths, "side_lengths");
   ProjectionRequest request{{ranges[0], ranges[1]}, {ranges[2], ranges[3]}, {ranges[4], ranges[5]}, {}};
   for (std::size_t i = 0; i < request.sides.size(); ++i)
     request.sides[i] = static_cast<int32_t>(std::min<uint32_t>(sideLengths[i], std::numeric_limits<int32_t>::max()));

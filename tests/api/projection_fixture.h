@@ -6,12 +6,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "analysis_fixture.h"
 #include "kovadata/kovavisualization.h"
 #include "support/analysis.h"
 #include "support/sample.h"
@@ -30,11 +30,7 @@ inline JobState stateOf(std::uint64_t handle) {
   return state;
 }
 
-inline std::string lastError() {
-  std::vector<char> text(kova_vis_get_last_error_string(nullptr, 0));
-  kova_vis_get_last_error_string(text.data(), static_cast<std::uint32_t>(text.size()));
-  return text.data();
-}
+inline std::string lastError() { return kova_api_test::lastError(kova_vis_get_last_error_string); }
 
 using Ranges = std::array<double, 6>;
 using Sides = std::array<std::uint32_t, 6>;
@@ -62,17 +58,13 @@ kova_test::Analysis evenFrames(int count, Intensity intensity, std::uint32_t sca
   return analysis;
 }
 
-class ProjectionTest : public ::testing::Test {
+class ProjectionTest : public kova_api_test::AnalysisTest {
  protected:
-  std::filesystem::path folder_ = std::filesystem::path(::testing::TempDir()) / "projection" /
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() /
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::uint64_t handle_ = 0;
 
-  void SetUp() override { std::filesystem::remove_all(folder_); }
   void TearDown() override {
     kova_vis_close(handle_);
-    std::filesystem::remove_all(folder_);
+    AnalysisTest::TearDown();
   }
 
   // Writes the analysis and opens a handle on it.

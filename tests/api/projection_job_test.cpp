@@ -103,6 +103,19 @@ TEST_F(ProjectionJob, CompletionsCollapseIntoOneSignalThatAWaitTakes) {
   EXPECT_LT(steady_clock::now() - begin, milliseconds(30000));
 }
 
+TEST_F(ProjectionJob, AWaitEndsWhenTheJobCompletes) {
+  open(evenFrames(
+      2000, [](int i) { return i; }, 20));
+  ASSERT_EQ(start({0.0, 3000.0, 0.2, 3.0, 100.0, 1500.0}, {100, 100, 100, 100, 100, 100}), 1);
+  std::thread waiter([&] {
+    const auto begin = steady_clock::now();
+    EXPECT_EQ(kova_vis_wait(handle_, 600000), 1u);
+    EXPECT_LT(steady_clock::now() - begin, milliseconds(300000));
+    expectIdle(handle_, 1);
+  });
+  waiter.join();
+}
+
 TEST_F(ProjectionJob, BadSideLengthsFailTheStartAndTheNextStartWorks) {
   open(evenFrames(5, [](int) { return 9; }));
   const std::uint32_t bad[] = {0, 65536, 2147483648u, 4294967295u};
