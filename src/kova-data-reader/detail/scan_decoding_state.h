@@ -7,8 +7,6 @@
 
 namespace ovra::io::kova {
 
-inline constexpr const char* kDecodeScanRleLoggerName = "ovra.io.kova.decodeScanRle";
-
 // The part of a frame-format reader that scan decoding reads and writes.
 struct ScanDecodingState {
   static constexpr std::size_t kInitialLzfBufferSize = 1000;
