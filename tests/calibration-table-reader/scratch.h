@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,20 @@
 
 namespace calibration_test {
 
+// Names this run of the tests apart from runs of other builds on the same
+// machine, which use the same temporary folder at the same time.
+inline const std::string& processTag() {
+  static const std::string tag = std::to_string(std::random_device{}());
+  return tag;
+}
+
 // An empty folder of the running test's own, removed afterwards.
 class ScratchFolder {
  public:
   ScratchFolder() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     path_ = std::filesystem::path(::testing::TempDir()) /
-            (std::string("calibration_readers_") + test->test_suite_name() + "_" + test->name());
+            (std::string("calibration_readers_") + test->test_suite_name() + "_" + test->name() + "_" + processTag());
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

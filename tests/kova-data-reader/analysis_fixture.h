@@ -1,9 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "calibration-table-reader/scratch.h"
 #include "support/analysis.h"
 
 namespace ovra::test {
@@ -13,7 +15,8 @@ class AnalysisFixture : public ::testing::Test {
  protected:
   std::filesystem::path folder_ = std::filesystem::path(::testing::TempDir()) /
                                   ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() /
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                                  (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                                   calibration_test::processTag());
 
   void SetUp() override { std::filesystem::remove_all(folder_); }
   void TearDown() override { std::filesystem::remove_all(folder_); }

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "analysis_fixture.h"
 #include "foundation/diagnostics/data_errors.h"
 #include "kova-data-reader/data_holder.h"
 #include "kova-data-reader/frame_info_cache.h"
@@ -20,14 +21,8 @@ using ::testing::HasSubstr;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
-class AnalysisFolder : public ::testing::Test {
+class AnalysisFolder : public ovra::test::AnalysisFixture {
  protected:
-  fs::path folder_ = fs::path(::testing::TempDir()) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-
-  void SetUp() override { fs::remove_all(folder_); }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  void write(const kova_test::Analysis& analysis) { kova_test::writeAnalysis(folder_, analysis); }
   DataHolder open(bool isMox = true) { return DataHolder(folder_.string(), isMox); }
 };
 
