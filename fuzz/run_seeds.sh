@@ -25,5 +25,5 @@ for seeds in fuzz/seeds/*/; do
   fi
   rm -f "$log"
 done
-echo "fuzz seeds: $passed passed, $failed failed"
+echo "fuzzers: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
