@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -59,6 +60,33 @@ TEST_F(ProjectionHandle, NewHandleIsIdleAndHoldsEmptyImages) {
   EXPECT_EQ(image(kova_vis_get_image_mob_mz).size(), 0u);
   EXPECT_EQ(plot(kova_vis_get_chromatogram_line_plot, 100, 100).size(), 0u);
   EXPECT_EQ(plot(kova_vis_get_spectrum_line_plot, 100, 100).size(), 0u);
+}
+
+// The recalibration state here stores 1/K0 = v / 150 where the analysis has
+// v / 125, so the peak at scan 45 (193.75 V) lies at 1.29 instead of 1.55.
+TEST_F(ProjectionHandle, OpensTheRecalibratedStateOnRequest) {
+  kova_test::Analysis analysis = evenFrames(
+      5, [](int) { return 100; }, 90);
+  kova_test::RecalibrationState state;
+  state.mobilityCalibrations[0].c[7] = 150.0;
+  kova_test::mapAllFrames(state, 5);
+  analysis.recalibration.emplace().states = {state};
+  open(analysis);
+  const std::uint64_t recalibrated = kova_vis_open(folder_.string().c_str(), 1);
+  ASSERT_NE(recalibrated, 0u) << lastError();
+
+  const Ranges ranges = {0.5, 5.5, 1.0, 1.7, 400.0, 600.0};
+  const Sides sides = {1, 1, 1, 1, 7, 1};
+  const auto brightestMobilityBin = [&](std::uint64_t handle) {
+    EXPECT_NE(kova_vis_calculate_async(handle, ranges.data(), sides.data()), 0) << lastError();
+    EXPECT_EQ(kova_vis_wait_complete(handle), 1u) << lastError();
+    std::vector<float> bins(7);
+    EXPECT_EQ(kova_vis_get_image_mob_mz(handle, KOVA_VIS_LINEAR, bins.data(), 7), 7u);
+    return std::max_element(bins.begin(), bins.end()) - bins.begin();
+  };
+  EXPECT_EQ(brightestMobilityBin(handle_), 5);
+  EXPECT_EQ(brightestMobilityBin(recalibrated), 2);
+  kova_vis_close(recalibrated);
 }
 
 TEST_F(ProjectionHandle, NullStateArgumentsAreSkipped) {
