@@ -22,6 +22,33 @@ typedef struct Peak {
   uint32_t intensity;
 } Peak;
 
+/* The strongest lines of a centroided spectrum, kept by its callback. */
+typedef struct Lines {
+  double mz[STRONGEST];
+  float intensity[STRONGEST];
+  uint32_t total;
+  int count;
+} Lines;
+
+static void keepStrongestLines(int64_t id, uint32_t n, const double* mz, const float* intensity, void* userData) {
+  Lines* lines = (Lines*)userData;
+  uint32_t p;
+  (void)id;
+  lines->total = n;
+  for (p = 0; p < n; ++p) {
+    int i;
+    if (lines->count == STRONGEST && lines->intensity[STRONGEST - 1] >= intensity[p]) continue;
+    i = lines->count < STRONGEST ? lines->count++ : STRONGEST - 1;
+    while (i > 0 && lines->intensity[i - 1] < intensity[p]) {
+      lines->mz[i] = lines->mz[i - 1];
+      lines->intensity[i] = lines->intensity[i - 1];
+      --i;
+    }
+    lines->mz[i] = mz[p];
+    lines->intensity[i] = intensity[p];
+  }
+}
+
 static void fail(const char* what) {
   char text[512];
   kova_get_last_error_string(text, sizeof text);
@@ -111,6 +138,17 @@ int main(int argc, char** argv) {
     printf("%10u %6u %10u %12.5f %8.4f %9.2f\n", best[i].index, best[i].scan, best[i].intensity, mz, ook0,
            kova_oneoverk0_to_ccs_for_mz(ook0, 1, mz));
   }
+
+  {
+    Lines lines;
+    memset(&lines, 0, sizeof lines);
+    if (!kova_extract_centroided_spectrum_for_frame_v2(handle, frame, 0, scans, keepStrongestLines, &lines))
+      fail("kova_extract_centroided_spectrum_for_frame_v2");
+    printf("\nCentroided spectrum of frame %" PRId64 ": %u lines, the strongest:\n", frame, lines.total);
+    printf("%12s %12s\n", "m/z", "intensity");
+    for (i = 0; i < lines.count; ++i) printf("%12.5f %12.0f\n", lines.mz[i], lines.intensity[i]);
+  }
+
   kova_close(handle);
   return 0;
 }

@@ -1,8 +1,7 @@
 #include "calibration-core/transformation/tof_transformator_base.h"
 
-#include "calibration-core/transformation/i_measurement_mode_info.h"
+#include "calibration-core/transformation/model_transformator.h"
 #include "foundation/diagnostics/throw.h"
-#include "foundation/text/classic_stream.h"
 
 namespace ovra::calibration::Transformation::detail {
 namespace {
@@ -27,8 +26,6 @@ std::uint16_t tofTypeWord(const ICalibrationTransformator& transformator, const 
   return withMode ? words.plainWithMode : words.plain;
 }
 
-// The constants block is written twice, then one blank: readers of this text
-// expect exactly that.
 void appendTofConstantsText(const ICalibrationTransformator& transformator, const std::string& constantsTag,
                             std::string& out) {
   const auto functional = transformator.GetFunctionalConstants();
@@ -43,21 +40,12 @@ void appendTofConstantsText(const ICalibrationTransformator& transformator, cons
   block += ' ';
   physicalText->Serialize(block);
   functionalText->Serialize(block);
-  out += block;
-  out += block;
-  out += ' ';
+  appendDataText(block, out);
 }
 
 std::string tofDescription(const char* name, const std::string& constantsTag,
                            const ICalibrationTransformator& transformator) {
-  auto text = ovra::text::classicOutput();
-  text << name << "[ " << constantsTag << '\n';
-  if (const auto functional = transformator.GetFunctionalConstants()) text << functional->ToString();
-  if (const auto physical = transformator.GetPhysicalConstants()) text << physical->ToString();
-  if (const auto modeInfo = transformator.GetMeasurementModeInfo()) text << modeInfo->ToString();
-  text << "\tIndex offset[" << transformator.GetIndexOffset() << "] " << '\n';
-  text << "\t]" << '\n';
-  return text.str();
+  return modelDescription(name, constantsTag, transformator, "\n\t]\n");
 }
 
 }  // namespace ovra::calibration::Transformation::detail

@@ -12,19 +12,9 @@
 #include "calibration-core/serialization/transformator_text.h"
 #include "calibration-core/transformation/policies/constants_setting.h"
 #include "calibration-core/transformation/transformator_base.h"
+#include "calibration-core/transformation/transformator_functional_degree.h"
 
 namespace ovra::calibration {
-
-// The degree of a model's flight-time polynomial in the square root of the mass.
-class TransformatorFunctionalDegree {
- public:
-  explicit TransformatorFunctionalDegree(std::uint64_t degree) : degree_(degree) {}
-  virtual ~TransformatorFunctionalDegree() = default;
-  std::uint64_t functionalDegree() const { return degree_; }
-
- private:
-  std::uint64_t degree_;
-};
 
 namespace Transformation {
 

@@ -146,6 +146,7 @@ class Transformator : public virtual ICalibrationTransformator, public virtual I
  protected:
   const RawMassPolicy& rawMassPolicy() const { return rawMass_; }
   const ICalibrationConstantsFunctional& functionalConstants() const { return *functional_; }
+  ICalibrationConstantsFunctional& mutableFunctionalConstants() { return *functional_; }
   const ICalibrationConstantsPhysical& physicalConstants() const { return *physical_; }
   const IMeasurementModeInfo* measurementModeInfo() const { return modeInfo_.get(); }
 
