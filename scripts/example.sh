@@ -4,15 +4,18 @@
 # Usage: scripts/example.sh [analysis-folder]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# KOVA_PRESET picks another build preset (CI reuses its own build).
+preset="${KOVA_PRESET:-release}"
 scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target kovadata kova_example kova_make_sample >/dev/null
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target kovadata kova_example kova_make_sample >/dev/null
+bin="build/$preset/bin"
 folder="${1:-}"
 if [[ -z "$folder" ]]; then
-  folder=build/release/sample
+  folder="build/$preset/sample"
   if [[ ! -f "$folder/analysis.mox" ]]; then
     echo "Writing a sample analysis to $folder"
-    build/release/bin/kova_make_sample "$folder"
+    "$bin/kova_make_sample" "$folder"
   fi
 fi
-build/release/bin/kova_example "$folder"
+"$bin/kova_example" "$folder"
