@@ -30,7 +30,7 @@ constexpr int kMaxSchemaVersionMajor = 1;
 // in front of its coefficients; the frame and mobility tables hold none.
 constexpr char kRefMzCalibrationExtraColumns[] = "c.T1, c.T2, c.dC1, c.dC2, ";
 constexpr std::uint64_t kRefMzCalibrationExtraColumnCount = 4;
-enum RefMzCalibrationColumn : int { kModelType = 1, kT1 = 2, kT2 = 3, kDC1 = 4, kDC2 = 5, kRefFirstCoefficient = 6 };
+enum RefMzCalibrationColumn : int { kT1 = 2, kT2 = 3, kDC1 = 4, kDC2 = 5, kRefFirstCoefficient = 6 };
 constexpr int kFrameFirstCoefficient = 2;
 
 constexpr int kPositive = 0;
@@ -200,7 +200,7 @@ std::pair<std::unique_ptr<core::ICalibrationTransformator>, bool> CalibrationRea
 
   sqlite::SqliteQuery row;
   if (!frameMzCalibrationTable_->queryById(calibrationId, row)) OVRA_THROW(std::runtime_error(noTrafoMessage(frameId)));
-  const MzCalibrationModel model = toMzCalibrationModel(row.getIntField(kModelType, 0));
+  const MzCalibrationModel model = toMzCalibrationModel(readModelType(row));
   if (!isTof(model)) return {readMzTransformatorFromRow(model, row, kFrameFirstCoefficient, {}), false};
   if (!digitizerConstants_)
     OVRA_THROW(std::runtime_error(model == MzCalibrationModel::Tof
@@ -218,7 +218,7 @@ std::optional<ReferenceMzTrafo> CalibrationReaderSqliteImpl::loadRefMzTrafo(bool
 
   sqlite::SqliteQuery row;
   if (!refMzCalibrationTable_->queryById(id, row)) OVRA_THROW(std::runtime_error(noTrafoMessage(id)));
-  const MzCalibrationModel model = toMzCalibrationModel(row.getIntField(kModelType, 0));
+  const MzCalibrationModel model = toMzCalibrationModel(readModelType(row));
 
   details::MzCalibTemperatureInfo temperatures;
   std::unique_ptr<core::ICalibrationTransformator> transformator;

@@ -10,6 +10,7 @@ namespace {
 // Id and ModelType, and CalibrationState in a recalibration database.
 constexpr std::int64_t kFixedColumns = 2;
 constexpr std::int64_t kFixedColumnsWithState = 3;
+constexpr int kModelTypeColumn = 1;
 
 }  // namespace
 
@@ -36,6 +37,8 @@ bool CalibrationTableReader::queryById(std::int64_t id, sqlite::SqliteQuery& que
   query = database_.execQuery(queryPrefix_ + std::to_string(id));
   return !query.eof() && !query.fieldIsNull(0);
 }
+
+std::int64_t readModelType(const sqlite::SqliteQuery& row) { return row.getInt64Field(kModelTypeColumn, 0); }
 
 std::string coefficientColumns(std::int64_t count) {
   std::string columns;

@@ -43,6 +43,10 @@ class CalibrationTableReader {
   std::string queryPrefix_;
 };
 
+// The ModelType of the row a lookup stands on, 0 when NULL. It is read whole,
+// so that a number beyond 32 bits cannot pass for a known model.
+std::int64_t readModelType(const sqlite::SqliteQuery& row);
+
 // "c.C0, c.C1, ..., c.C<count - 1>"; empty for a count of 0 or less.
 std::string coefficientColumns(std::int64_t count);
 

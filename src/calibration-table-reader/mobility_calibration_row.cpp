@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <boost/numeric/conversion/cast.hpp>
 
+#include "calibration-table-reader/calibration_table_reader.h"
 #include "foundation/diagnostics/data_errors.h"
 #include "foundation/diagnostics/throw.h"
 
@@ -27,13 +28,13 @@ enum Column : int {
 };
 
 constexpr std::uint16_t kSupportedDegree = 1;
-constexpr int kModelTypeColumn = 1;
 constexpr int kFirstCoefficientColumn = 2;
 
-// Scan counts and the degree are stored as integers of 16 bits; Boost's
-// overflow errors name a value outside that range.
+// Scan counts and the degree are integers of 16 bits; Boost's overflow errors
+// name a value outside that range. The value is read whole, so that a number
+// beyond 32 bits fails the check rather than wrapping into range.
 std::uint16_t readScanCount(const sqlite::SqliteQuery& row, int column) {
-  return boost::numeric_cast<std::uint16_t>(row.getIntField(column, 0));
+  return boost::numeric_cast<std::uint16_t>(row.getInt64Field(column, 0));
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ std::unique_ptr<kova::ILinearVoltageRampBasedTransformator> getMobTrafoLvrT4T3(c
 }
 
 std::unique_ptr<kova::ITransformator> readMobilityCalibrationRow(const sqlite::SqliteQuery& row) {
-  const int modelType = row.getIntField(kModelTypeColumn, 0);
+  const std::int64_t modelType = readModelType(row);
   if (modelType != kLinearVoltageRampModelType)
     OVRA_THROW(CorruptDataError(fmt::format("Unknown KOVA calibration model {}", modelType)));
   return getMobTrafoLvrT4T3(row, kFirstCoefficientColumn);

@@ -90,13 +90,13 @@ TransformatorPtr readFtms1356(const CoefficientRow& c) {
 
 }  // namespace
 
-MzCalibrationModel toMzCalibrationModel(int modelType) {
+MzCalibrationModel toMzCalibrationModel(std::int64_t modelType) {
   switch (modelType) {
-    case static_cast<int>(MzCalibrationModel::Tof):
-    case static_cast<int>(MzCalibrationModel::TofZuv):
-    case static_cast<int>(MzCalibrationModel::IonTrap):
-    case static_cast<int>(MzCalibrationModel::Ftms04):
-    case static_cast<int>(MzCalibrationModel::Ftms1356):
+    case static_cast<std::int64_t>(MzCalibrationModel::Tof):
+    case static_cast<std::int64_t>(MzCalibrationModel::TofZuv):
+    case static_cast<std::int64_t>(MzCalibrationModel::IonTrap):
+    case static_cast<std::int64_t>(MzCalibrationModel::Ftms04):
+    case static_cast<std::int64_t>(MzCalibrationModel::Ftms1356):
       return static_cast<MzCalibrationModel>(modelType);
     default:
       OVRA_THROW(CorruptDataError("Unknown m / z calibration model " + std::to_string(modelType)));

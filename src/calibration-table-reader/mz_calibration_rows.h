@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "calibration-core/transformation/i_calibration_transformator.h"
@@ -22,7 +23,7 @@ enum class MzCalibrationModel : int {
 
 // Throws CorruptDataError "Unknown m / z calibration model <n>" for a number
 // outside 1 to 5.
-MzCalibrationModel toMzCalibrationModel(int modelType);
+MzCalibrationModel toMzCalibrationModel(std::int64_t modelType);
 
 // The time-of-flight digitizer constants that the TOF models need beside the
 // row; a recalibration state stores them apart from its calibrations.

@@ -29,7 +29,6 @@ constexpr char kMzCalibrationExtraColumns[] = "c.DigitizerTimebase, c.DigitizerD
 constexpr std::uint64_t kMzCalibrationExtraColumnCount = 6;
 
 enum MzCalibrationColumn : int {
-  kModelType = 1,
   kDigitizerTimebase = 2,
   kDigitizerDelay = 3,
   kReferenceT1 = 4,
@@ -113,7 +112,7 @@ std::unique_ptr<core::ICalibrationTransformator> MoxCalibrationReaderImpl::getMz
   if (!mzCalibrationTable_.queryById(calibrationId, row))
     OVRA_THROW_LOCATED(CorruptDataError(
         "Foreign-key violation: expected MzCalibration entry with Id = " + std::to_string(calibrationId) + "."));
-  const int modelType = row.getIntField(kModelType, 0);
+  const std::int64_t modelType = calibration::readModelType(row);
   const calibration::DigitizerConstants digitizer{row.getDoubleField(kDigitizerTimebase, 0.0),
                                                   row.getDoubleField(kDigitizerDelay, 0.0)};
   const double referenceT1 = row.getDoubleField(kReferenceT1, 0.0);
@@ -121,9 +120,11 @@ std::unique_ptr<core::ICalibrationTransformator> MoxCalibrationReaderImpl::getMz
   const double dC1 = row.getDoubleField(kDC1, 0.0);
   const double dC2 = row.getDoubleField(kDC2, 0.0);
 
-  const auto model = static_cast<calibration::MzCalibrationModel>(modelType);
-  if (model != calibration::MzCalibrationModel::Tof && model != calibration::MzCalibrationModel::TofZuv)
+  // The analysis database stores time-of-flight calibrations only.
+  if (modelType != static_cast<std::int64_t>(calibration::MzCalibrationModel::Tof) &&
+      modelType != static_cast<std::int64_t>(calibration::MzCalibrationModel::TofZuv))
     OVRA_THROW(CorruptDataError(fmt::format("Unknown m/z calibration model {}", modelType)));
+  const auto model = static_cast<calibration::MzCalibrationModel>(modelType);
   const std::unique_ptr<core::ICalibrationTransformator> stored =
       calibration::readMzTransformatorFromRow(model, row, kFirstCoefficient, digitizer);
   std::unique_ptr<core::ICalibrationTransformator> transformator =

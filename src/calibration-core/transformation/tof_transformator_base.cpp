@@ -1,8 +1,6 @@
 #include "calibration-core/transformation/tof_transformator_base.h"
 
-#include "calibration-core/transformation/i_measurement_mode_info.h"
-#include "foundation/diagnostics/throw.h"
-#include "foundation/text/classic_stream.h"
+#include "calibration-core/constants/i_constants_temperature_compensation.h"
 
 namespace ovra::calibration::Transformation::detail {
 namespace {
@@ -27,37 +25,13 @@ std::uint16_t tofTypeWord(const ICalibrationTransformator& transformator, const 
   return withMode ? words.plainWithMode : words.plain;
 }
 
-// The constants block is written twice, then one blank: readers of this text
-// expect exactly that.
-void appendTofConstantsText(const ICalibrationTransformator& transformator, const std::string& constantsTag,
-                            std::string& out) {
-  const auto functional = transformator.GetFunctionalConstants();
-  const auto physical = transformator.GetPhysicalConstants();
-  const auto* functionalText = dynamic_cast<const ICalibrationSerializationConstants*>(functional.get());
-  if (functionalText == nullptr) OVRA_THROW_LOCATED(std::runtime_error("Functional constants not serializable."));
-  const auto* physicalText = dynamic_cast<const ICalibrationSerializationConstants*>(physical.get());
-  if (physicalText == nullptr) OVRA_THROW_LOCATED(std::runtime_error("Physical constants not serializable."));
-
-  std::string block = compensationPrefix(transformator.GetTransformatorStrategy());
-  block += constantsTag;
-  block += ' ';
-  physicalText->Serialize(block);
-  functionalText->Serialize(block);
-  out += block;
-  out += block;
-  out += ' ';
-}
-
-std::string tofDescription(const char* name, const std::string& constantsTag,
-                           const ICalibrationTransformator& transformator) {
-  auto text = ovra::text::classicOutput();
-  text << name << "[ " << constantsTag << '\n';
-  if (const auto functional = transformator.GetFunctionalConstants()) text << functional->ToString();
-  if (const auto physical = transformator.GetPhysicalConstants()) text << physical->ToString();
-  if (const auto modeInfo = transformator.GetMeasurementModeInfo()) text << modeInfo->ToString();
-  text << "\tIndex offset[" << transformator.GetIndexOffset() << "] " << '\n';
-  text << "\t]" << '\n';
-  return text.str();
+// The functional constants are checked first, though their text comes last.
+std::string tofDataBlock(const ICalibrationTransformator& transformator, const std::string& blockStart) {
+  std::string functionalText;
+  appendFunctionalText(transformator, functionalText);
+  std::string block = compensationPrefix(transformator.GetTransformatorStrategy()) + blockStart;
+  appendPhysicalText(transformator, block);
+  return block + functionalText;
 }
 
 }  // namespace ovra::calibration::Transformation::detail

@@ -20,16 +20,24 @@ class RILinear {
   double step_ = 1.0;
 };
 
-// The index range of the FTMS grid; the FTMS models decide how to apply it.
+// The index range [0, N - 1] of the FTMS grid of N points. NaN passes
+// unchanged; fractional indices between N - 1 and N are kept.
 class FTMSIndexChecker {
  public:
   void UpdatePhysicalConstants(std::shared_ptr<ICalibrationConstantsPhysical> physical);
   double size() const { return size_; }
+  double clamp(double dindex) const {
+    if (dindex >= size_) dindex = size_ - 1;
+    if (0 > dindex) dindex = 0;
+    return dindex;
+  }
 
  private:
   double size_ = 0.0;
 };
 
+// Clamps every index on its way in (before the offset is added) and out
+// (after it is subtracted).
 template <class RI, class Checker>
 class IndexCheck : public Checker, public RI {
  public:
@@ -37,6 +45,9 @@ class IndexCheck : public Checker, public RI {
     RI::UpdatePhysicalConstants(physical);
     Checker::UpdatePhysicalConstants(physical);
   }
+
+  double toRaw(double dindex, double indexOffset) const { return RI::toRaw(Checker::clamp(dindex), indexOffset); }
+  double toDIndex(double raw, double indexOffset) const { return Checker::clamp(RI::toDIndex(raw, indexOffset)); }
 };
 
 }  // namespace ovra::calibration::Transformation

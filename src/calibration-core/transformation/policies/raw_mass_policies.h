@@ -8,9 +8,11 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "calibration-core/constants/i_calibration_constants.h"
 #include "calibration-core/constants/i_computation_views.h"
+#include "calibration-core/transformation/policies/flipped_quadratic.h"
 
 namespace ovra::calibration::Transformation {
 
@@ -246,6 +248,106 @@ class RMShift {
  private:
   double shift_ = 0;
   RM inner_;
+};
+
+namespace detail {
+
+// A reciprocal of exactly zero has no mass; NaN passes as one.
+inline bool massOfReciprocal(double reciprocal, double& mass) {
+  if (reciprocal == 0) return false;
+  mass = 1 / reciprocal;
+  return true;
+}
+
+}  // namespace detail
+
+// Frequency models: the inner policy's coefficients act on the reciprocal of
+// the mass, raw = c0 + c1 * (1/m) (+ c2 * (1/m)^2).
+template <class RM>
+class RMReciprocal;
+
+template <>
+class RMReciprocal<RMLinear<NoSquareRoot>> {
+ public:
+  void UpdateFunctionalConstants(std::shared_ptr<ICalibrationConstantsFunctional> functional) {
+    inner_.UpdateFunctionalConstants(std::move(functional));
+  }
+
+  double massToRaw(double mass) const { return (1 / mass) * inner_.linearTerm() + inner_.constantTerm(); }
+  double rawToMass(double raw) const { return 1 / reciprocalMass(raw); }
+  bool tryRawToMass(double raw, double& mass) const { return detail::massOfReciprocal(reciprocalMass(raw), mass); }
+
+ private:
+  double reciprocalMass(double raw) const { return (raw - inner_.constantTerm()) / inner_.linearTerm(); }
+
+  RMLinear<NoSquareRoot> inner_;
+};
+
+template <>
+class RMReciprocal<RMQuadraticTilt> {
+ public:
+  void UpdateFunctionalConstants(std::shared_ptr<ICalibrationConstantsFunctional> functional) {
+    inner_.UpdateFunctionalConstants(std::move(functional));
+  }
+
+  double massToRaw(double mass) const {
+    const double y = 1 / mass;
+    return (y * y) * inner_.quadraticTerm() + (y * inner_.linearTerm() + inner_.constantTerm());
+  }
+  double rawToMass(double raw) const { return 1 / reciprocalMass(raw); }
+  bool tryRawToMass(double raw, double& mass) const { return detail::massOfReciprocal(reciprocalMass(raw), mass); }
+
+ private:
+  double reciprocalMass(double raw) const {
+    return calibration::detail::solveFlippedContinuedQuadraticEquation(inner_.quadraticTerm(), inner_.linearTerm(),
+                                                                       inner_.constantTerm() - raw);
+  }
+
+  RMQuadraticTilt inner_;
+};
+
+// Raw-mass models whose polynomial runs from raw to mass: mass = c0 + c1 * raw
+// (+ c2 * raw^2), the raw value found by inverting it.
+template <class RM>
+class RMInverse;
+
+template <>
+class RMInverse<RMLinear<NoSquareRoot>> {
+ public:
+  void UpdateFunctionalConstants(std::shared_ptr<ICalibrationConstantsFunctional> functional) {
+    inner_.UpdateFunctionalConstants(std::move(functional));
+  }
+
+  double massToRaw(double mass) const { return (mass - inner_.constantTerm()) / inner_.linearTerm(); }
+  double rawToMass(double raw) const { return raw * inner_.linearTerm() + inner_.constantTerm(); }
+  bool tryRawToMass(double raw, double& mass) const {
+    mass = rawToMass(raw);
+    return true;
+  }
+
+ private:
+  RMLinear<NoSquareRoot> inner_;
+};
+
+template <>
+class RMInverse<RMQuadratic<NoSquareRoot>> {
+ public:
+  void UpdateFunctionalConstants(std::shared_ptr<ICalibrationConstantsFunctional> functional) {
+    inner_.UpdateFunctionalConstants(std::move(functional));
+  }
+
+  // Below c0 the curve is the point reflection of the one above it.
+  double massToRaw(double mass) const { return inner_.invert(mass); }
+  double rawToMass(double raw) const {
+    return raw * raw * inner_.quadraticTerm() + raw * inner_.linearTerm() + inner_.constantTerm();
+  }
+  bool tryRawToMass(double raw, double& mass) const {
+    mass = rawToMass(raw);
+    return true;
+  }
+
+ private:
+  RMQuadratic<NoSquareRoot> inner_;
 };
 
 }  // namespace ovra::calibration::Transformation

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "calibration-core/transformation/i_calibration_transformator.h"
+#include "kova-spectra-reader/spectrum_callbacks.h"
+#include "process-frames/data_frame.h"
+#include "process-frames/full_profile_projector.h"
+#include "process-frames/raw_peak.h"
+#include "process-frames/rowwise/triple_based_accumulator.h"
+#include "process-frames/sum_peak_finder.h"
+
+namespace ovra::io::algorithms {
+
+using DecodedScans = algorithm::DataFrame<std::int32_t, std::int32_t>;
+using Profile = algorithm::FullProfileProjector<std::int32_t>;
+
+// How the centroids of a stripe are found and become m/z: the peak-finder
+// resolution, the TOF grid of the calibration (flight time = timeDelay +
+// timeBase * index) with its constant c0, and the calibration itself. Stripes
+// that share a calibration share one of these.
+struct StripeCalibration {
+  std::shared_ptr<const ovra::calibration::ICalibrationTransformator> mzTrafo;
+  double c0 = 0;
+  double timeDelay = 0;
+  double timeBase = 1;
+  double resolution = 0;
+
+  // The TOF index whose flight time equals c0.
+  double indexOffset() const { return (c0 - timeDelay) / timeBase; }
+};
+
+// Cleared profiles kept for the next stripes of a request, so that a stripe
+// neither allocates nor zeroes its hundreds of thousands of cells.
+class ProfilePool {
+ public:
+  Profile take();
+  void giveBack(Profile profile);
+
+ private:
+  std::vector<Profile> spare_;
+};
+
+// The buffers a request reuses for every spectrum it delivers.
+struct CentroidBuffers {
+  std::vector<double> positions;
+  std::vector<float> heights;
+  std::vector<float> windowSums;
+  std::vector<algorithm::RawPeak<int, int>> triples;
+};
+
+// A stripe's dense profile. It is never shorter than the digitizer's sample
+// count and grows to keep every index of its frames, up to kMaxCells.
+class StripeProfileBuilder {
+ public:
+  // More cells than any accepted resolution can centroid: only a damaged
+  // index asks for them.
+  static constexpr std::uint64_t kMaxCells = std::uint64_t{1} << 26;
+  // Cells kept beyond the largest index of a frame.
+  static constexpr std::int64_t kIndexMargin = 100;
+
+  StripeProfileBuilder(const StripeCalibration& calibration, std::uint64_t minProfileLength, Profile profile);
+
+  // Throws CorruptFrameDataError, adding nothing, when the frame's indices
+  // would need more than kMaxCells.
+  void add(std::int64_t frameId, const DecodedScans& scans);
+
+  void centroid(CentroidBuffers& out);
+  std::span<const std::int32_t> profile() const { return profile_.profile(); }
+  Profile release() { return std::move(profile_); }
+
+ private:
+  algorithm::SumPeakFinder finder_;
+  Profile profile_;
+  std::uint64_t minProfileLength_;
+};
+
+// A stripe kept as (index, intensity, scan) triples, centroided by clusters.
+class StripeLineBuilder {
+ public:
+  explicit StripeLineBuilder(const StripeCalibration& calibration);
+
+  void add(const DecodedScans& scans);
+  void centroid(CentroidBuffers& out);
+
+ private:
+  algorithm::SumPeakFinder finder_;
+  algorithm::TripleBasedAccumulator<algorithm::RawPeak<int, int>> triples_;
+};
+
+// One stripe: a scan range summed over one or more frames and delivered as
+// one spectrum after its last frame. Until its first frame arrives a stripe
+// holds only these few fields, so a request may list any number of them.
+class KovaStripeAccumlator {
+ public:
+  KovaStripeAccumlator(std::int64_t lastFrameId, std::uint32_t scanBegin, std::uint32_t scanEnd,
+                       std::shared_ptr<const StripeCalibration> calibration);
+
+  std::int64_t lastFrameId() const { return lastFrameId_; }
+  void setLastFrameId(std::int64_t frameId) { lastFrameId_ = frameId; }
+  std::uint32_t scanBegin() const { return scanBegin_; }
+  std::uint32_t scanEnd() const { return scanEnd_; }
+  const StripeCalibration& calibration() const { return *calibration_; }
+
+  // Adds one frame's decoded scans into the dense profile, which the first
+  // frame takes from the pool.
+  void addToProfile(std::int64_t frameId, const DecodedScans& scans, std::uint64_t minProfileLength, ProfilePool& pool);
+  // Adds one frame's decoded scans as triples.
+  void addTriples(const DecodedScans& scans);
+
+  // Calls `callback` with the stripe's centroids in m/z.
+  void deliverLine(std::int64_t id, const LineSpectrumCallback& callback, CentroidBuffers& buffers);
+  // Calls `callback` with the stripe's profile.
+  void deliverProfile(std::int64_t id, const ProfileSpectrumCallback& callback);
+  // Hands the profile, if any, back to the pool.
+  void release(ProfilePool& pool);
+
+ private:
+  std::int64_t lastFrameId_;
+  std::uint32_t scanBegin_;
+  std::uint32_t scanEnd_;
+  std::shared_ptr<const StripeCalibration> calibration_;
+  std::unique_ptr<StripeProfileBuilder> profile_;
+  std::unique_ptr<StripeLineBuilder> line_;
+};
+
+}  // namespace ovra::io::algorithms
