@@ -7,6 +7,7 @@ lib, folder = ctypes.CDLL(sys.argv[1]), sys.argv[2]
 lib.kova_open.argtypes, lib.kova_open.restype = [c_char_p, c_uint32], c_uint64
 lib.kova_read_scans_v2.argtypes = [c_uint64, c_int64, c_uint32, c_uint32, c_void_p, c_uint32]
 lib.kova_index_to_mz.argtypes = [c_uint64, c_int64, POINTER(c_double), POINTER(c_double), c_uint32]
+lib.kova_close.argtypes = [c_uint64]  # without it a handle would pass as a 32-bit int
 frame, scans = sqlite3.connect(f"file:{folder}/analysis.mox?mode=ro", uri=True).execute(
     "SELECT Id, NumScans FROM Frames WHERE MsMsType = 0 ORDER BY Time LIMIT 1 OFFSET "
     "(SELECT COUNT(*) / 2 FROM Frames WHERE MsMsType = 0)").fetchone()
