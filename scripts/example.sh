@@ -18,4 +18,4 @@ if [[ -z "$folder" ]]; then
     "$bin/kova_make_sample" "$folder"
   fi
 fi
-"$bin/kova_example" "$folder"
+"$bin/kova_example" "$folder" "build/$preset/heatmap_rt_mz.pgm"

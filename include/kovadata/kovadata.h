@@ -258,9 +258,13 @@ KOVA_API uint32_t kova_read_dromi_profile_msms_for_frame_v2(uint64_t handle, int
                                                             KovaProfileSpectrumCallbackV2 callback, void* user_data);
 
 /**
- * One chromatogram to extract: frames with `time_begin` <= time < `time_end` (seconds,
- * the `Time` column of `Frames`), summed over `mz_min`..`mz_max` and
- * `oneoverk0_min`..`oneoverk0_max`.
+ * One chromatogram to extract: the MS1 frames with `time_begin` <= time < `time_end`
+ * (the `Time` column of `Frames`), each summed over the peaks whose time-of-flight index
+ * lies in [floor(index of `mz_min`), ceil(index of `mz_max`)) and whose scan lies in
+ * [floor(scan of `oneoverk0_max`), ceil(scan of `oneoverk0_min`)), with that frame's
+ * calibrations (see kova_mz_to_index() and kova_oneoverk0_to_scannum()) and intensities
+ * as kova_read_scans_v2() gives them. A reversed or NaN window, m/z, 1/K0 or time, is
+ * empty: the job's points are then all 0, or there are none.
  */
 typedef struct KovaChromatogramJob {
   int64_t id;
@@ -272,18 +276,34 @@ typedef struct KovaChromatogramJob {
   double oneoverk0_max;
 } KovaChromatogramJob;
 
-/** Fills `*job` and returns 1, or returns 2 when there are no more jobs; any other value is an error. */
+/**
+ * Fills `*job` with the next job and returns 1, or returns 2 when there are no more; any
+ * other value is an error that ends the extraction. After 2 it is not called again.
+ */
 typedef uint32_t (*KovaChromatogramJobGenerator)(KovaChromatogramJob* job, void* user_data);
-/** Receives one finished chromatogram; returns 1 to go on, any other value is an error. */
+
+/**
+ * Receives the trace of one job: `num_points` MS1 frame ids in ascending time with the
+ * intensity sum of each (null when `num_points` is 0). Returns 1 to go on; any other
+ * value is an error that ends the extraction.
+ */
 typedef uint32_t (*KovaChromatogramTraceSink)(int64_t job_id, uint32_t num_points, const int64_t* frame_ids,
                                               const uint64_t* intensities, void* user_data);
 
 /**
- * Extracts chromatograms over the MS1 frames. `generator` hands out the jobs in ascending
- * order of `time_begin`; `sink` is called exactly once for every job, also when it collected
- * no points.
+ * Extracts chromatograms in one pass over the MS1 frames. `generator` hands out the jobs
+ * one at a time, in ascending order of `time_begin`: a job is taken in when the frame
+ * time reaches its start, so one that comes after a later start misses the frames
+ * before that start. Job ids need not be unique. `sink` is called exactly once for every
+ * job that `generator` filled, as soon as no later frame can add to it (also when it
+ * collected no points), so only the jobs in progress are held. Both callbacks run on the
+ * calling thread, get `user_data`, and may use the handle; each frame is decoded on
+ * another thread while the one before is summed, and nothing of the call runs after it
+ * returns.
  *
- * @return 1 when every job was delivered; 0 on failure.
+ * @return 1 when every job was delivered; 0 on failure (a refusal by a callback, a
+ *         damaged frame or a missing calibration), after which traces already delivered
+ *         stay delivered and the rest are not.
  */
 KOVA_API uint32_t kova_extract_chromatograms(uint64_t handle, KovaChromatogramJobGenerator generator,
                                              KovaChromatogramTraceSink sink, void* user_data);

@@ -25,8 +25,6 @@ using ovra::calibration::kova::PressureCompensationReferenceInfo;
 constexpr const char* kLoggerName = "ovra.io.kova.CalibrationProvider";
 constexpr int kPressureSchemaMajor = 3;
 constexpr int kFirstPressureSchemaMinor = 6;
-// The selection mode of a selector that names its state by key.
-constexpr int kExplicitKeyMode = 4;
 
 constexpr const char* kFrameCountQuery = "SELECT COUNT(*) FROM Frames";
 constexpr const char* kPolaritiesQuery = "SELECT DISTINCT Polarity FROM Frames";
@@ -105,7 +103,7 @@ void CalibrationProvider::openRecalibration(const boost::filesystem::path& folde
   }
   if (recalibrationReader_) return;
   const auto mode = selector.getSelectionMode();
-  if (mode.kind == kExplicitKeyMode)
+  if (mode.kind == io::calibration::CalibrationStateSelector::SelectionMode::kExplicitKey)
     OVRA_THROW(
         CalibrationStateError("Requested uuid " + mode.key.value_or("MISSING") + " not found in calibration.sqlite"));
 }

@@ -8,8 +8,6 @@
 
 namespace ovra::io::kova {
 
-inline constexpr const char* kMoxFrameHeaderLoggerName = "ovra.io.kova.MoxReader.MoxFrameHeader";
-
 // Header and scan offset table of one per-scan LZF block:
 //   uint32 first word (kept, not interpreted), uint32 scan count n,
 //   uint32 offsets off[0..n], in bytes from the block start.

@@ -80,11 +80,11 @@ void QelSpectraReader::fillProfileSpectrum(std::istream& stream, std::int64_t fr
 
 void QelSpectraReader::getLineSpectrum(std::int64_t peaks, std::vector<double>* positions,
                                        std::vector<float>* intensities, std::vector<float>* widths) const {
-  if (!lineRead_) OVRA_THROW(CorruptDataError("Invalid call to getLineSpectrum(), line spectrum not read"));
+  if (!lineRead_) OVRA_THROW_LOCATED(CorruptDataError("Invalid call to getLineSpectrum(), line spectrum not read"));
   if (widths && !hasPeakWidths_)
-    OVRA_THROW(CorruptDataError("Invalid call to getLineSpectrum(), peak width are not available"));
+    OVRA_THROW_LOCATED(CorruptDataError("Invalid call to getLineSpectrum(), peak width are not available"));
   if (!cachedBlock_ || *cachedBlock_ < 0)
-    OVRA_THROW(CorruptDataError("Invalid call to getLineSpectrum(), spectrum has no data"));
+    OVRA_THROW_LOCATED(CorruptDataError("Invalid call to getLineSpectrum(), spectrum has no data"));
 
   const std::size_t bytesPerPeak = sizeof(double) + sizeof(float) + (hasPeakWidths_ ? sizeof(float) : 0);
   if (peaks < 0 || static_cast<std::uint64_t>(peaks) > line_.size() / bytesPerPeak)
@@ -96,9 +96,10 @@ void QelSpectraReader::getLineSpectrum(std::int64_t peaks, std::vector<double>* 
 }
 
 void QelSpectraReader::getProfileSpectrum(std::vector<std::uint32_t>& values) const {
-  if (!profileRead_) OVRA_THROW(CorruptDataError("Invalid call to getProfileSpectrum(), profile spectrum not read"));
+  if (!profileRead_)
+    OVRA_THROW_LOCATED(CorruptDataError("Invalid call to getProfileSpectrum(), profile spectrum not read"));
   if (!cachedBlock_ || *cachedBlock_ < 0)
-    OVRA_THROW(CorruptDataError("Invalid call to getProfileSpectrum(), spectrum has no data"));
+    OVRA_THROW_LOCATED(CorruptDataError("Invalid call to getProfileSpectrum(), spectrum has no data"));
   const BytePlanes words(profile_.bytes());
   values.resize(words.wordCount());
   for (std::size_t i = 0; i < words.wordCount(); ++i) values[i] = words[i];

@@ -8,15 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "support/analysis.h"
+#include "support/scratch_folder.h"
 
 namespace kova_api_test {
 
 // A fresh folder per test, removed afterwards.
 class AnalysisTest : public ::testing::Test {
  protected:
-  std::filesystem::path folder_ =
-      std::filesystem::path(::testing::TempDir()) /
-      ("kova_api_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  std::filesystem::path folder_ = kova_test::scratchFolder();
 
   void SetUp() override { std::filesystem::remove_all(folder_); }
   void TearDown() override { std::filesystem::remove_all(folder_); }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scratch_folder.h"
+
 #include "foundation/sqlite/sqlite_database.h"
 #include "support/sqlite_file.h"
 
@@ -19,9 +21,7 @@ namespace calibration_test {
 class ScratchFolder {
  public:
   ScratchFolder() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::path(::testing::TempDir()) /
-            (std::string("calibration_readers_") + test->test_suite_name() + "_" + test->name());
+    path_ = kova_test::scratchFolder();
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

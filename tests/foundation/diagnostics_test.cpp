@@ -82,6 +82,20 @@ TEST(Diagnostics, TraceTextEndsEveryLineWithLineFeed) {
   EXPECT_THAT(text, StartsWith(trace.lines()[0] + "\n"));
 }
 
+// A trace taken `levels` calls deeper than the caller; the volatile read after
+// the call keeps each level a real frame.
+BOOST_NOINLINE std::size_t traceSizeBelow(int levels) {
+  if (levels == 0) return ovra::diag::captureStackTrace().size();
+  volatile int level = levels;
+  const std::size_t size = traceSizeBelow(levels - 1);
+  return size + static_cast<std::size_t>(level - levels);
+}
+
+TEST(Diagnostics, DeepStacksAreKeptWhole) {
+  const std::size_t base = traceSizeBelow(0);
+  EXPECT_EQ(traceSizeBelow(400), base + 400);
+}
+
 TEST(Diagnostics, AddressOutsideAnyModuleIsAllPlaceholders) {
   const ovra::diag::StackTrace trace({reinterpret_cast<const void*>(0x10)});
   EXPECT_EQ(trace.lines().at(0), "0x10:  at line ??? in ??? in ???");

@@ -138,7 +138,8 @@ TEST_F(SqliteLayer, RejectsBadColumns) {
 TEST_F(SqliteLayer, StepErrorOfAMovedQueryEndsItWithSqlitesText) {
   SqliteDatabase other;
   other.open(":memory:");
-  SqliteQuery moved;
+  // The query first stands on a row of another connection, whose message would be "not an error".
+  SqliteQuery moved = other.execQuery("SELECT 1");
   moved = db.execQuery(kFailsOnSecondRow);
   EXPECT_THAT([&] { moved.nextRow(); }, ThrowsMessage<SqliteException>(StrEq("SQLITE_ERROR[1]: integer overflow")));
   EXPECT_THAT([&] { moved.eof(); },
@@ -158,6 +159,16 @@ TEST_F(SqliteLayer, StatementOutlivesItsQueriesAndRunsAgain) {
   statement.reset();
   EXPECT_THAT([&] { statement.bindInt64(2, 0); },
               ThrowsMessage<SqliteException>(StrEq("SQLITE_RANGE[25]: Error binding int64 param")));
+}
+
+TEST_F(SqliteLayer, FirstStepErrorIsReportedWithSqlitesText) {
+  const char* failsAtOnce = "SELECT abs(-9223372036854775807 - 1)";
+  const auto overflow = ThrowsMessage<SqliteException>(StrEq("SQLITE_ERROR[1]: integer overflow"));
+  EXPECT_THAT([&] { db.execQuery(failsAtOnce); }, overflow);
+  SqliteStatement statement = db.compileStatement(failsAtOnce);
+  EXPECT_THAT([&] { statement.execQuery(); }, overflow);
+  // The statement was reset, not finalized: it fails again the same way.
+  EXPECT_THAT([&] { statement.execQuery(); }, overflow);
 }
 
 TEST_F(SqliteLayer, StatementSurvivesAStepErrorOfItsQuery) {

@@ -5,15 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "support/analysis.h"
+#include "support/scratch_folder.h"
 
 namespace ovra::test {
 
 // A folder of its own for each test, removed before and after it.
 class AnalysisFixture : public ::testing::Test {
  protected:
-  std::filesystem::path folder_ = std::filesystem::path(::testing::TempDir()) /
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() /
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::filesystem::path folder_ = kova_test::scratchFolder();
 
   void SetUp() override { std::filesystem::remove_all(folder_); }
   void TearDown() override { std::filesystem::remove_all(folder_); }

@@ -10,6 +10,7 @@
 #include "kova-data-reader/frame_info_cache.h"
 #include "kova-data-reader/global_metadata.h"
 #include "support/analysis.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using ::testing::ThrowsMessage;
 
 class AnalysisFolder : public ::testing::Test {
  protected:
-  fs::path folder_ = fs::path(::testing::TempDir()) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  fs::path folder_ = kova_test::scratchFolder();
 
   void SetUp() override { fs::remove_all(folder_); }
   void TearDown() override { fs::remove_all(folder_); }

@@ -2,9 +2,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <boost/exception/get_error_info.hpp>
 
 #include "binary_fixture.h"
 #include "foundation/diagnostics/data_errors.h"
+#include "foundation/diagnostics/throw.h"
 
 namespace ovra::io::kova {
 namespace {
@@ -109,6 +111,19 @@ TEST(QelSpectraReader, RefusesWhatTheAnalysisOrTheBlockDoesNotHold) {
               ThrowsMessage<CorruptDataError>("Invalid call to getLineSpectrum(), spectrum has no data"));
   EXPECT_THAT([&] { withoutWidths.getProfileSpectrum(profile); },
               ThrowsMessage<CorruptDataError>("Invalid call to getProfileSpectrum(), spectrum has no data"));
+}
+
+TEST(QelSpectraReader, CallOrderErrorsCarryTheirLocationWithoutAStackTrace) {
+  const QelSpectraReader reader(true, true, true);
+  try {
+    reader.getLineSpectrum(0, nullptr, nullptr, nullptr);
+    FAIL() << "no exception";
+  } catch (const CorruptDataError& e) {
+    const auto* info = dynamic_cast<const boost::exception*>(&e);
+    ASSERT_NE(info, nullptr);
+    EXPECT_NE(boost::get_error_info<boost::throw_line>(*info), nullptr);
+    EXPECT_EQ(boost::get_error_info<diag::StackTraceInfo>(*info), nullptr);
+  }
 }
 
 TEST(QelSpectraReader, ChecksSizesAgainstTheBytesThatAreThere) {

@@ -8,6 +8,9 @@
 #include "math/built_function.h"
 
 #include "math/cfunction/spec1d_element_function.h"
+#include "math/cfunction/spec1d_polynom_elems.h"
+#include "math/cfunction/spec1d_spline_elems.h"
+#include "math/cfunction/spec1d_table_elems.h"
 
 namespace {
 
@@ -37,6 +40,17 @@ TEST(FunctionElements, StepsAndLinearTables) {
   EXPECT_EQ(linear.f(kNaN, 1), 0.0);
   const Built single(Kind::kLinear, {3}, {4});
   expectPoints(single.f, {{3, 4, 0}, {5, 4, 0}, {1, 4, 0}}, "single point");
+}
+
+TEST(FunctionElements, StepDerivativeLeavesTheSearchHint) {
+  // Out of order, 1.5 lies in interval 0 ([0, 2)) and in interval 2 ([1, 3)):
+  // which one answers depends on where the thread's search starts.
+  const Built steps(Kind::kSteps, {0, 2, 1, 3}, {10, 20, 30, 40});
+  EXPECT_EQ(steps.f(0.5, 1), 10);
+  EXPECT_EQ(steps.f.Derivative(2.5, 1), 0.0);
+  EXPECT_EQ(steps.f(1.5, 1), 10);
+  EXPECT_EQ(steps.f(2.5, 1), 30);
+  EXPECT_EQ(steps.f(1.5, 1), 30);
 }
 
 TEST(FunctionElements, TableVectorFormsWalkAndRestart) {
@@ -129,6 +143,36 @@ TEST(FunctionElements, InversionReportsBracketResidualAndEmptyBracket) {
   double residual = 1;
   EXPECT_NEAR(square.f.Inverse(0, 1, 0, 2, ok, residual), std::sqrt(2.0), 1e-12);
   EXPECT_EQ(ok, 1);
+}
+
+TEST(FunctionElements, AssignTakesTheDataOfItsOwnKindOnly) {
+  using namespace ovra::math;
+  // The elements read nothing of the function; any built one serves.
+  const Built owner(Kind::kPolynomial, {0}, {0});
+  const CSpec1dLinearElem linear(4, {0, 1}, {0, 10});
+  const struct {
+    std::unique_ptr<CFuncBaseElem> target, source;
+    double x, ownValue, sourceValue;
+  } cases[] = {
+      {std::make_unique<CSpec1dIntPolynomElemXAll>(0, std::vector<double>{1, 2}),
+       std::make_unique<CSpec1dIntPolynomElemXAll>(3, std::vector<double>{5}), 1, 3, 5},
+      {std::make_unique<CSpec1dIntPolynomElemZUVExt>(0, std::vector<double>{0, 1}, std::vector<double>{0, 2}),
+       std::make_unique<CSpec1dIntPolynomElemZUVExt>(3, std::vector<double>{0, 4}, std::vector<double>{1, 1}), 2,
+       2 + (2 - 1) * std::exp(-1.0), 3},  // P(1) - 1 = 1 damped over one unit
+      {std::make_unique<CSpec1dConstElem>(0, std::vector<double>{0, 1}, std::vector<double>{7, 8}),
+       std::make_unique<CSpec1dConstElem>(3, std::vector<double>{0, 4}, std::vector<double>{1, 2}), 2, 8, 1},
+      {std::make_unique<CSpec1dAkimaElem>(0, std::vector<double>{0, 1}, std::vector<double>{1, 1, 0, 0}),
+       std::make_unique<CSpec1dAkimaElem>(3, std::vector<double>{0, 1}, std::vector<double>{1, 1, 0, 0, 6}), 0.5, 1, 6},
+  };
+  for (const auto& c : cases) {
+    c.target->Assign(linear);
+    EXPECT_EQ(c.target->GeomIndex(), 4u);
+    EXPECT_DOUBLE_EQ((*c.target)(owner.f, c.x, 1), c.ownValue) << c.target->GetType();
+    c.target->Assign(*c.source);
+    EXPECT_EQ(c.target->GeomIndex(), 3u);
+    EXPECT_DOUBLE_EQ((*c.target)(owner.f, c.x, 1), c.sourceValue) << c.target->GetType();
+    EXPECT_DOUBLE_EQ((*c.target->Clone())(owner.f, c.x, 1), c.sourceValue) << c.target->GetType();
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "support/analysis.h"
 #include "support/sample.h"
+#include "support/scratch_folder.h"
 
 namespace kova_test {
 namespace {
@@ -49,7 +50,7 @@ std::uint32_t word(const Bytes& bytes, std::size_t at) {
 
 class AnalysisWriter : public ::testing::Test {
  protected:
-  fs::path folder = fs::path(::testing::TempDir()) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  fs::path folder = kova_test::scratchFolder();
   void TearDown() override { fs::remove_all(folder); }
 
   static Analysis threeScanAnalysis(int compression) {

@@ -28,7 +28,8 @@ T readValue(std::istream& is) {
   return value;
 }
 
-// The rest of the current line: what follows the values just read.
+// The rest of the current line: what follows the values just read. A stream
+// that is used up gives an empty rest, never the text it was opened on.
 inline std::string restOfLine(std::istream& is) {
   std::string rest;
   std::getline(is, rest, '\n');

@@ -1,7 +1,6 @@
 #include "calibration-core/serialization/transformator_text.h"
 
 #include <limits>
-#include <locale>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -12,6 +11,7 @@
 #include "calibration-core/transformation/zuv/i_calibration_transformator_zuv.h"
 #include "calibration-core/utilities/i_calibration_utilities.h"
 #include "foundation/diagnostics/throw.h"
+#include "foundation/text/classic_stream.h"
 
 namespace ovra::calibration {
 
@@ -52,8 +52,7 @@ const ICalibrationTransformator& SerializeZuvBlock(const ICalibrationTransformat
 }
 
 void SerializeTransformatorTemplate(const ICalibrationTransformator& transformator, std::string& out) {
-  std::ostringstream os;
-  os.imbue(std::locale::classic());
+  std::ostringstream os = text::classicOutput();
   writeHeader(transformator, os);
   const ICalibrationTransformator& remaining = SerializeZuvBlock(transformator, os);
   const auto* serializable = dynamic_cast<const ICalibrationSerializationTransformators*>(&remaining);

@@ -17,10 +17,6 @@ constexpr std::size_t kMinMassOffset = 16;
 constexpr std::size_t kMaxMassOffset = 24;
 constexpr std::size_t kUseZuvOffset = 32;
 
-void write(CalibBlobWriteAccess& access, const LegacyBlock& block) {
-  CalibratorUtil::WriteAndThrow(access, block.bytes().data(), static_cast<std::int64_t>(block.bytes().size()));
-}
-
 }  // namespace
 
 void writeZuvCalibBlob(const ICalibrationTransformatorZUV& zuv, std::vector<unsigned char>& blob) {
@@ -33,9 +29,8 @@ void writeZuvCalibBlob(const ICalibrationTransformatorZUV& zuv, std::vector<unsi
   header.put(kUseZuvOffset, static_cast<std::uint8_t>(zuv.GetUseZuv() ? 1 : 0));
   LegacyBlock coefficients(0);
   coefficients.appendDoubles(polynomial->GetCoefficients());
-  CalibBlobWriteAccess access(blob);
-  write(access, header);
-  write(access, coefficients);
+  appendLegacyBlock(header, blob);
+  appendLegacyBlock(coefficients, blob);
 }
 
 }  // namespace ovra::calibration

@@ -20,6 +20,8 @@ constexpr int kDigits = 18;
 const std::string kReaderName =
     "ovra::calibration::CalibrationTransformatorFactorySerialization::DeserializeFromStringZUV: ";
 
+// Without coefficients the count minus one has no value; order 0 makes the block read back as no
+// correction, which is what such a polynomial amounts to.
 std::uint64_t writtenOrder(const std::vector<double>& coefficients) {
   return coefficients.empty() ? 0 : coefficients.size() - 1;
 }

@@ -148,8 +148,11 @@ class SerializationForwarder : public virtual ICalibrationSerializationTransform
 
  private:
   const ICalibrationSerializationTransformators& inner() const {
-    return dynamic_cast<const ICalibrationSerializationTransformators&>(
-        static_cast<const ICalibrationTransformatorDecorator&>(*this).GetInternalTransformator());
+    const auto* serializable = dynamic_cast<const ICalibrationSerializationTransformators*>(
+        &static_cast<const ICalibrationTransformatorDecorator&>(*this).GetInternalTransformator());
+    if (serializable == nullptr)
+      OVRA_THROW_LOCATED(std::invalid_argument("The decorated transformator has no serialization interface."));
+    return *serializable;
   }
 };
 

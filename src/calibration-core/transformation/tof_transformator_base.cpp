@@ -1,7 +1,6 @@
 #include "calibration-core/transformation/tof_transformator_base.h"
 
-#include "calibration-core/transformation/model_transformator.h"
-#include "foundation/diagnostics/throw.h"
+#include "calibration-core/constants/i_constants_temperature_compensation.h"
 
 namespace ovra::calibration::Transformation::detail {
 namespace {
@@ -26,26 +25,13 @@ std::uint16_t tofTypeWord(const ICalibrationTransformator& transformator, const 
   return withMode ? words.plainWithMode : words.plain;
 }
 
-void appendTofConstantsText(const ICalibrationTransformator& transformator, const std::string& constantsTag,
-                            std::string& out) {
-  const auto functional = transformator.GetFunctionalConstants();
-  const auto physical = transformator.GetPhysicalConstants();
-  const auto* functionalText = dynamic_cast<const ICalibrationSerializationConstants*>(functional.get());
-  if (functionalText == nullptr) OVRA_THROW_LOCATED(std::runtime_error("Functional constants not serializable."));
-  const auto* physicalText = dynamic_cast<const ICalibrationSerializationConstants*>(physical.get());
-  if (physicalText == nullptr) OVRA_THROW_LOCATED(std::runtime_error("Physical constants not serializable."));
-
-  std::string block = compensationPrefix(transformator.GetTransformatorStrategy());
-  block += constantsTag;
-  block += ' ';
-  physicalText->Serialize(block);
-  functionalText->Serialize(block);
-  appendDataText(block, out);
-}
-
-std::string tofDescription(const char* name, const std::string& constantsTag,
-                           const ICalibrationTransformator& transformator) {
-  return modelDescription(name, constantsTag, transformator, "\n\t]\n");
+// The functional constants are checked first, though their text comes last.
+std::string tofDataBlock(const ICalibrationTransformator& transformator, const std::string& blockStart) {
+  std::string functionalText;
+  appendFunctionalText(transformator, functionalText);
+  std::string block = compensationPrefix(transformator.GetTransformatorStrategy()) + blockStart;
+  appendPhysicalText(transformator, block);
+  return block + functionalText;
 }
 
 }  // namespace ovra::calibration::Transformation::detail

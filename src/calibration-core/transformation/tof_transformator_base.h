@@ -6,12 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "calibration-core/constants/i_constants_serialization.h"
-#include "calibration-core/constants/i_constants_temperature_compensation.h"
 #include "calibration-core/serialization/tof_calib_blobs.h"
-#include "calibration-core/serialization/transformator_text.h"
+#include "calibration-core/transformation/model_transformator.h"
 #include "calibration-core/transformation/policies/constants_setting.h"
-#include "calibration-core/transformation/transformator_base.h"
 #include "calibration-core/transformation/transformator_functional_degree.h"
 
 namespace ovra::calibration {
@@ -41,57 +38,44 @@ inline constexpr TofFamily kTof2Family{"V1.0CTOF2CalibrationConstants", {9, 11, 
 namespace detail {
 
 std::uint16_t tofTypeWord(const ICalibrationTransformator& transformator, const TofTypeWords& words);
-void appendTofConstantsText(const ICalibrationTransformator& transformator, const std::string& constantsTag,
-                            std::string& out);
-std::string tofDescription(const char* name, const std::string& constantsTag,
-                           const ICalibrationTransformator& transformator);
+// The tag (behind the tag of compensated constants), then the physical and the
+// functional constants' texts.
+std::string tofDataBlock(const ICalibrationTransformator& transformator, const std::string& blockStart);
 
 }  // namespace detail
 
-// What the five time-of-flight models share beyond the template: the
-// description, the text and binary forms and, through Derived::kFamily, the
-// tag, type words and legacy block of their family. Raw is the flight time and
-// the index relation is linear.
+// What the five time-of-flight models share beyond the model template: the
+// type words and legacy block of their family (Derived::kFamily), the data
+// block and the usable mass range of a model that inverts exactly. Raw is the
+// flight time and the index relation is linear.
 template <class Derived, class RM, class RI>
-class TofTransformator : public Transformator<Derived, RM, RI, ConstantsSettingNoAction>,
+class TofTransformator : public ModelTransformator<Derived, RM, RI, ConstantsSettingNoAction>,
                          public TransformatorFunctionalDegree {
-  using Base = Transformator<Derived, RM, RI, ConstantsSettingNoAction>;
+  using Base = ModelTransformator<Derived, RM, RI, ConstantsSettingNoAction>;
 
  public:
+  static constexpr const char* kClosing = "\n\t]\n";
+
   TofTransformator(std::uint64_t degree, std::shared_ptr<ICalibrationConstantsFunctional> functional,
-                   std::shared_ptr<ICalibrationConstantsPhysical> physical, double indexOffset,
-                   std::shared_ptr<IMeasurementModeInfo> modeInfo)
-      : Base(std::move(functional), std::move(physical), indexOffset, std::move(modeInfo)),
-        TransformatorFunctionalDegree(degree) {}
+                   std::shared_ptr<ICalibrationConstantsPhysical> physical)
+      : Base(std::move(functional), std::move(physical)), TransformatorFunctionalDegree(degree) {}
 
-  virtual const char* GetName() const = 0;
+  virtual const char* GetName() const { return Derived::kName; }
 
-  std::unique_ptr<ICloneable> Clone() const override {
-    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
-  }
-
-  std::string GetConstantsTag() const override { return Derived::kFamily.constantsTag; }
   std::uint16_t GetCalibrationTypeWord() const override {
     return detail::tofTypeWord(*this, Derived::kFamily.typeWords);
   }
   void SerializeToBlob(std::vector<unsigned char>& blob) const override { Derived::kFamily.writeBlob(*this, blob); }
-  void SerializeToString(std::string& out) const override { SerializeTransformatorTemplate(*this, out); }
   // Models that invert exactly can be used wherever they are monotonic.
   std::pair<double, double> usableMassRange(double massInside, double) const override {
     return static_cast<const ICalibrationTransformator&>(*this).monotonicMassRange(massInside);
   }
 
-  std::string ToString() const override { return detail::tofDescription(GetName(), this->GetConstantsTag(), *this); }
-  void SerializeDataToString(std::string& out) const override {
-    detail::appendTofConstantsText(*this, this->GetConstantsTag(), out);
-  }
+  std::string dataBlock() const { return detail::tofDataBlock(*this, this->blockStart()); }
 
  protected:
-  // Copies are built afresh from the source's constants, so they own new clones
-  // and re-derive both policies.
   TofTransformator(std::uint64_t degree, const ICalibrationTransformator& source)
-      : TofTransformator(degree, source.GetFunctionalConstants(), source.GetPhysicalConstants(),
-                         source.GetIndexOffset(), source.GetMeasurementModeInfo()) {}
+      : Base(source), TransformatorFunctionalDegree(degree) {}
 };
 
 }  // namespace Transformation

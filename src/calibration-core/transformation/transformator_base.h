@@ -144,11 +144,9 @@ class Transformator : public virtual ICalibrationTransformator, public virtual I
   double RawToDIndex(double raw) const override { return rawToDIndex(raw); }
 
  protected:
-  const RawMassPolicy& rawMassPolicy() const { return rawMass_; }
   const ICalibrationConstantsFunctional& functionalConstants() const { return *functional_; }
   ICalibrationConstantsFunctional& mutableFunctionalConstants() { return *functional_; }
   const ICalibrationConstantsPhysical& physicalConstants() const { return *physical_; }
-  const IMeasurementModeInfo* measurementModeInfo() const { return modeInfo_.get(); }
 
  private:
   template <class T>

@@ -73,8 +73,8 @@ double standardDeviation(const ICalibrationTransformator& transformator, const s
   return std::sqrt(squares.sum / static_cast<double>(n - 1));
 }
 
-// s * sqrt(a) * Γ(a) / Γ(b) with b = a + 1/2, in this order. From about 340 pairs on both gamma
-// values overflow, so the ratio is then computed as one.
+// s * sqrt(a) * Γ(a) / Γ(b) with b = a + 1/2, in this order. From 344 pairs on Γ(b) overflows
+// (from 345 on Γ(a) too), which would give 0 or NaN; the ratio is then computed as one.
 double scaledByGammaRatio(double s, double a, double b, double gammaOfB) {
   const double gammaOfA = std::tgamma(a);
   if (std::isinf(gammaOfA) || std::isinf(gammaOfB)) return s * std::sqrt(a) * boost::math::tgamma_ratio(a, b);

@@ -1,12 +1,12 @@
 #include "calibration-core/utilities/serialize_vector.h"
 
 #include <cstdint>
-#include <locale>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "foundation/diagnostics/throw.h"
+#include "foundation/text/classic_stream.h"
 
 namespace ovra::calibration {
 
@@ -18,8 +18,7 @@ constexpr int kDigits = 18;
 [[noreturn]] void failDeserialization() { OVRA_THROW(std::runtime_error("vector deserialization")); }
 
 double parseSingleValue(const std::string& token) {
-  std::istringstream is(token);
-  is.imbue(std::locale::classic());
+  std::istringstream is = text::classicInput(token);
   double value = 0;
   if (!(is >> value) || is.peek() != std::char_traits<char>::eof()) failDeserialization();
   return value;

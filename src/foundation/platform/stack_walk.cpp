@@ -15,7 +15,8 @@
 namespace ovra::platform {
 namespace {
 
-constexpr std::size_t kMaxFrames = 256;
+// A trace keeps every frame down to the bottom of the stack.
+constexpr std::size_t kAllFrames = static_cast<std::size_t>(-1);
 
 // Every address kept is a return address, which for a call at the very end of
 // a function (one that never returns) already lies in the next function. The
@@ -35,7 +36,7 @@ std::string moduleSymbol(const Dl_info& info) {
 // a walk that finds no frames gives an empty trace.
 BOOST_NOINLINE std::vector<const void*> captureCallerAddresses(CaptureFailure&) {
   // Skip this function itself. Building the trace resolves nothing.
-  const boost::stacktrace::stacktrace trace(1, kMaxFrames);
+  const boost::stacktrace::stacktrace trace(1, kAllFrames);
   std::vector<const void*> addresses;
   addresses.reserve(trace.size());
   for (const auto& frame : trace) addresses.push_back(frame.address());

@@ -42,7 +42,9 @@ SqliteQuery SqliteDatabase::execQuery(const char* sql) {
   const int result = sqlite3_step(statement);
   if (result == SQLITE_DONE) return SqliteQuery(connection_, statement, true, true);
   if (result == SQLITE_ROW) return SqliteQuery(connection_, statement, false, true);
-  throw SqliteException(sqlite3_finalize(statement), sqlite3_errmsg(connection_));
+  // The code that finalizing reports, and the message as it stands after it.
+  const int code = sqlite3_finalize(statement);
+  throw SqliteException(code, sqlite3_errmsg(connection_));
 }
 
 int SqliteDatabase::execUpdate(const char* sql) {

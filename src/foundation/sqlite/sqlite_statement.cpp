@@ -55,7 +55,9 @@ SqliteQuery SqliteStatement::execQuery() {
   const int result = sqlite3_step(statement_);
   if (result == SQLITE_DONE) return SqliteQuery(connection_, statement_, true, false);
   if (result == SQLITE_ROW) return SqliteQuery(connection_, statement_, false, false);
-  throw SqliteException(sqlite3_reset(statement_), sqlite3_errmsg(connection_));
+  // The code that resetting reports, and the message as it stands after it.
+  const int code = sqlite3_reset(statement_);
+  throw SqliteException(code, sqlite3_errmsg(connection_));
 }
 
 void SqliteStatement::reset() {

@@ -7,6 +7,7 @@
 #include "kova-data-reader/detail/normalization_type.h"
 #include "kova-data-reader/detail/normalizers.h"
 #include "kova-data-reader/detail/scan_decoding_state.h"
+#include "kova-data-reader/kova_compression_type.h"
 
 // Decoding of the scans of a frame-format reader. A reader here offers:
 //   ScanDecodingState& scanDecoding();
@@ -24,12 +25,12 @@ namespace ovra::io::kova {
 template <class Reader, class Sink>
 void decodeScan(Reader& reader, std::int64_t frameId, std::uint32_t scan, Sink& sink) {
   ScanDecodingState& state = reader.scanDecoding();
-  if (state.compressionType == 1) {
+  if (state.compressionType == PerScanLzf) {
     const auto [bytes, length] = reader.getScanBlob(frameId, scan);
     if (length == 0) return;
     decompressLzfScan(bytes, static_cast<std::int32_t>(length), sink, state.lzfBuffer,
                       ScanDecodingState::kMaxLzfBufferSize, state.maxIndex, &state.binWarningIssued, frameId, scan);
-  } else if (state.compressionType == 2) {
+  } else if (state.compressionType == PerFrameZstd) {
     std::uint32_t begin = 0;
     std::uint32_t end = 0;
     const auto frame = reader.getDecompressedScanData(frameId, scan, begin, end);

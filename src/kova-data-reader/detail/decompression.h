@@ -11,6 +11,7 @@
 #include "foundation/diagnostics/throw.h"
 #include "foundation/platform/little_endian.h"
 #include "kova-data-reader/byte_planes.h"
+#include "kova-data-reader/detail/dropped_bin_warning.h"
 #include "kova-data-reader/detail/lzf_decompression.h"
 #include "kova-data-reader/detail/normalizers.h"
 
@@ -20,7 +21,8 @@ namespace decoding {
 
 // Run-length values of one scan, little-endian int32: -k skips k bins, v >= 0
 // is the intensity of the current bin, which then advances. Peaks at or beyond
-// `numBins` are dropped; the first drop sets `binWarningFlag`.
+// `numBins` are dropped; the first drop sets `binWarningFlag` and warns once
+// (on every drop without a flag).
 template <class Sink>
 void decodeScanRle(std::span<const unsigned char> values, std::optional<std::uint32_t> numBins,
                    std::atomic_flag* binWarningFlag, Sink& sink) {
@@ -34,13 +36,10 @@ void decodeScanRle(std::span<const unsigned char> values, std::optional<std::uin
       bin -= static_cast<std::uint32_t>(v);
       continue;
     }
-    if (bin < limit) {
+    if (bin < limit)
       sink(bin, static_cast<std::uint32_t>(v));
-    } else if (binWarningFlag) {
-      // Nothing is written at the warning's level, so setting the flag is all
-      // that a drop leaves behind.
-      binWarningFlag->test_and_set();
-    }
+    else if (!binWarningFlag || !binWarningFlag->test_and_set())
+      warnDroppedBin(bin, limit);
     ++bin;
   }
 }

@@ -18,9 +18,7 @@ double coefficient(const CFunctionImp& f, const std::vector<unsigned>& indices, 
 
 }  // namespace
 
-CConst1dElem::CConst1dElem(unsigned geomIndex, unsigned coefIndex) : CFuncBaseElem(geomIndex, {coefIndex}) {}
-
-std::unique_ptr<CFuncBaseElem> CConst1dElem::Clone() const { return std::make_unique<CConst1dElem>(*this); }
+CConst1dElem::CConst1dElem(unsigned geomIndex, unsigned coefIndex) : CopyableElem(geomIndex, {coefIndex}) {}
 
 double CConst1dElem::operator()(const CFunctionImp& f, double, int) const {
   return coefficient(f, m_vCoefIndices, 0) / std::sqrt(f.GeomElem(m_nGeomIndex).GetIndexSpan(f));
@@ -30,9 +28,7 @@ std::vector<double> CConst1dElem::BasisValue(const CFunctionImp& f, double, int)
   return {1 / std::sqrt(f.GeomElem(m_nGeomIndex).GetIndexSpan(f))};
 }
 
-CHaar1dElem::CHaar1dElem(unsigned geomIndex, unsigned coefIndex) : CFuncBaseElem(geomIndex, {coefIndex}) {}
-
-std::unique_ptr<CFuncBaseElem> CHaar1dElem::Clone() const { return std::make_unique<CHaar1dElem>(*this); }
+CHaar1dElem::CHaar1dElem(unsigned geomIndex, unsigned coefIndex) : CopyableElem(geomIndex, {coefIndex}) {}
 
 double CHaar1dElem::Middle(const CFunctionImp& f) const {
   const CGeomBaseElem& bar = f.GeomElem(m_nGeomIndex);
@@ -54,9 +50,7 @@ std::vector<double> CHaar1dElem::BasisValue(const CFunctionImp& f, double x, int
 }
 
 CLinear1dElem::CLinear1dElem(unsigned geomIndex, unsigned coef0, unsigned coef1)
-    : CFuncBaseElem(geomIndex, {coef0, coef1}) {}
-
-std::unique_ptr<CFuncBaseElem> CLinear1dElem::Clone() const { return std::make_unique<CLinear1dElem>(*this); }
+    : CopyableElem(geomIndex, {coef0, coef1}) {}
 
 double CLinear1dElem::operator()(const CFunctionImp& f, double x, int) const {
   const CGeomBaseElem& bar = f.GeomElem(m_nGeomIndex);

@@ -12,11 +12,10 @@
 namespace ovra::math {
 
 // coef[c] / √span.
-class CConst1dElem final : public CFuncBaseElem {
+class CConst1dElem final : public CopyableElem<CConst1dElem> {
  public:
   static constexpr int kType = 1;
   CConst1dElem(unsigned geomIndex, unsigned coefIndex);
-  std::unique_ptr<CFuncBaseElem> Clone() const override;
   using CFuncBaseElem::operator();
   double operator()(const CFunctionImp& f, double x, int mode) const override;
   int GetType() const override { return kType; }
@@ -25,12 +24,11 @@ class CConst1dElem final : public CFuncBaseElem {
 
 // +coef[c] / √span up to the bar's middle, -coef[c] / √span beyond it; mode 2
 // gives coef[c] throughout.
-class CHaar1dElem final : public CFuncBaseElem {
+class CHaar1dElem final : public CopyableElem<CHaar1dElem> {
  public:
   static constexpr int kType = 2;
   static constexpr int kModeUnsigned = 2;
   CHaar1dElem(unsigned geomIndex, unsigned coefIndex);
-  std::unique_ptr<CFuncBaseElem> Clone() const override;
   using CFuncBaseElem::operator();
   double operator()(const CFunctionImp& f, double x, int mode) const override;
   int GetType() const override { return kType; }
@@ -41,11 +39,10 @@ class CHaar1dElem final : public CFuncBaseElem {
 };
 
 // The straight line from coef[c0] at the bar's first point to coef[c1] at its last.
-class CLinear1dElem final : public CFuncBaseElem {
+class CLinear1dElem final : public CopyableElem<CLinear1dElem> {
  public:
   static constexpr int kType = 3;
   CLinear1dElem(unsigned geomIndex, unsigned coef0, unsigned coef1);
-  std::unique_ptr<CFuncBaseElem> Clone() const override;
   using CFuncBaseElem::operator();
   double operator()(const CFunctionImp& f, double x, int mode) const override;
   int GetType() const override { return kType; }

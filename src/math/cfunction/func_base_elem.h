@@ -59,4 +59,25 @@ class CFuncBaseElem {
   [[noreturn]] static void ThrowKindMismatch();
 };
 
+// Clone and Assign for an element class whose data are all in its fields:
+// Clone copies the whole element; Assign copies the base part of any element
+// and, from an element of the same kind, every field. Per-thread search hints
+// are never copied (see PerThread).
+//
+//   class CSpec1dConstElem final : public CopyableElem<CSpec1dConstElem, CSpec1dTableElem> { ... };
+template <class Derived, class Base = CFuncBaseElem>
+class CopyableElem : public Base {
+ public:
+  std::unique_ptr<CFuncBaseElem> Clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+  void Assign(const CFuncBaseElem& other) override {
+    CFuncBaseElem::Assign(other);
+    if (const auto* same = this->template SameKind<Derived>(other)) static_cast<Derived&>(*this) = *same;
+  }
+
+ protected:
+  using Base::Base;
+};
+
 }  // namespace ovra::math

@@ -16,7 +16,8 @@ constexpr double kRelativeTolerance = 1e-10;
 constexpr double kFlatSlope = 1e-18;
 constexpr int kMaxNewtonSteps = 1000;
 constexpr int kMaxBisections = 10000;
-constexpr int kInversionMode = 1;
+// The mode of the vector form and of every evaluation an inversion makes.
+constexpr int kStandardMode = 1;
 
 template <class T>
 std::vector<std::unique_ptr<T>> cloneAll(const std::vector<std::unique_ptr<T>>& items) {
@@ -52,7 +53,7 @@ void CFunctionImp::InitAux(const std::vector<double>& x, const std::vector<doubl
 
 void CFunctionImp::operator()(const std::vector<double>& x, std::vector<double>& y) const {
   const std::size_t n = std::min(x.size(), y.size());
-  for (std::size_t i = 0; i < n; ++i) y[i] = (*this)(x[i], kInversionMode);
+  for (std::size_t i = 0; i < n; ++i) y[i] = (*this)(x[i], kStandardMode);
 }
 
 double CFunctionImp::Derivative(double x, int mode) const {
@@ -60,7 +61,7 @@ double CFunctionImp::Derivative(double x, int mode) const {
 }
 
 double CFunctionImp::Inverse(double y, double start, double lo, double hi, int& ok, double& residual) const {
-  const auto f = [&](double x) { return (*this)(x, kInversionMode); };
+  const auto f = [&](double x) { return (*this)(x, kStandardMode); };
   const double tol = std::abs(y) * kRelativeTolerance;
   const double eLo = f(lo) - y;
   const double eHi = f(hi) - y;
@@ -71,7 +72,7 @@ double CFunctionImp::Inverse(double y, double start, double lo, double hi, int& 
   }
 
   double x = start;
-  double d = Derivative(x, kInversionMode);
+  double d = Derivative(x, kStandardMode);
   double r = f(x) - y;
   for (int step = 0; step < kMaxNewtonSteps; ++step) {
     if (std::abs(r) <= tol) {
@@ -82,7 +83,7 @@ double CFunctionImp::Inverse(double y, double start, double lo, double hi, int& 
     x = x - (std::abs(d) > kFlatSlope ? r / d : 0.0);
     r = f(x) - y;
     const double dOld = d;
-    d = Derivative(x, kInversionMode);
+    d = Derivative(x, kStandardMode);
     if (x <= lo || x >= hi || std::abs(dOld) <= kFlatSlope) break;
   }
 

@@ -36,14 +36,13 @@ class CFunctionImp {
   virtual void GetXValues(std::vector<double>& x) const;
   virtual int GetStrategyKind() const = 0;
 
-  std::size_t PointCount() const { return m_vPoints.size(); }
+  // What an element reads of the function it belongs to.
   double PointX(std::size_t index) const { return m_vPoints[index]->GetX(); }
-  std::size_t GeomElemCount() const { return m_vGeomElems.size(); }
   const CGeomBaseElem& GeomElem(std::size_t index) const { return *m_vGeomElems[index]; }
-  std::size_t FuncElemCount() const { return m_vFuncElems.size(); }
-  const CFuncBaseElem& FuncElem(std::size_t index) const { return *m_vFuncElems[index]; }
   const std::vector<double>& Coefficients() const { return m_vCoefficients; }
-  const std::vector<int>& Aux() const { return m_vAux; }
+
+  // The shape of the build: how many elements, on how many levels.
+  std::size_t FuncElemCount() const { return m_vFuncElems.size(); }
   int Levels() const { return m_nLevels; }
 
  protected:

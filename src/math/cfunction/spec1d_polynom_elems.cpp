@@ -28,11 +28,6 @@ CSpec1dPolynomElem::CSpec1dPolynomElem(unsigned geomIndex, const std::vector<dou
       m_vCoeffs(coefficients.empty() ? std::vector<double>{0.0} : coefficients),
       m_nDegree(static_cast<int>(m_vCoeffs.size() - 1)) {}
 
-void CSpec1dPolynomElem::AssignPolynom(const CSpec1dPolynomElem& other) {
-  m_vCoeffs = other.m_vCoeffs;
-  m_nDegree = other.m_nDegree;
-}
-
 double CSpec1dPolynomElem::P(double x) const {
   double value = m_vCoeffs[static_cast<std::size_t>(m_nDegree)];
   for (int k = m_nDegree - 1; k >= 0; --k) value = value * x + m_vCoeffs[static_cast<std::size_t>(k)];
@@ -47,16 +42,7 @@ double CSpec1dPolynomElem::DP(double x) const {
 }
 
 CSpec1dIntPolynomElemXAll::CSpec1dIntPolynomElemXAll(unsigned geomIndex, const std::vector<double>& y)
-    : CSpec1dPolynomElem(geomIndex, y) {}
-
-void CSpec1dIntPolynomElemXAll::Assign(const CFuncBaseElem& other) {
-  CFuncBaseElem::Assign(other);
-  if (const auto* same = SameKind<CSpec1dIntPolynomElemXAll>(other)) AssignPolynom(*same);
-}
-
-std::unique_ptr<CFuncBaseElem> CSpec1dIntPolynomElemXAll::Clone() const {
-  return std::make_unique<CSpec1dIntPolynomElemXAll>(*this);
-}
+    : CopyableElem(geomIndex, y) {}
 
 double CSpec1dIntPolynomElemXAll::operator()(const CFunctionImp&, double x, int) const { return P(x); }
 
@@ -64,19 +50,7 @@ double CSpec1dIntPolynomElemXAll::Derivative(const CFunctionImp&, double x, int)
 
 CSpec1dIntPolynomElemXCopyExt::CSpec1dIntPolynomElemXCopyExt(unsigned geomIndex, const std::vector<double>& x,
                                                              const std::vector<double>& y)
-    : CSpec1dPolynomElem(geomIndex, y), m_vRange(rangeOrUnbounded(x)) {}
-
-void CSpec1dIntPolynomElemXCopyExt::Assign(const CFuncBaseElem& other) {
-  CFuncBaseElem::Assign(other);
-  if (const auto* same = SameKind<CSpec1dIntPolynomElemXCopyExt>(other)) {
-    AssignPolynom(*same);
-    m_vRange = same->m_vRange;
-  }
-}
-
-std::unique_ptr<CFuncBaseElem> CSpec1dIntPolynomElemXCopyExt::Clone() const {
-  return std::make_unique<CSpec1dIntPolynomElemXCopyExt>(*this);
-}
+    : CopyableElem(geomIndex, y), m_vRange(rangeOrUnbounded(x)) {}
 
 double CSpec1dIntPolynomElemXCopyExt::operator()(const CFunctionImp&, double x, int) const {
   return inside(x, m_vRange[0], m_vRange[1]) ? P(x) : x;
@@ -89,25 +63,11 @@ double CSpec1dIntPolynomElemXCopyExt::Derivative(const CFunctionImp&, double x, 
 CSpec1dRealPolynomElemXDerivExt::CSpec1dRealPolynomElemXDerivExt(unsigned geomIndex, const std::vector<double>& x,
                                                                  const std::vector<double>& y, double exponentOffset,
                                                                  double exponentStep)
-    : CSpec1dPolynomElem(geomIndex, y),
+    : CopyableElem(geomIndex, y),
       m_vRange(x.size() == 2 ? std::vector<double>{std::max(x[0], 0.0), std::max(x[1], 0.0)}
                              : std::vector<double>{kRealPowerLow, kRealPowerHigh}),
       m_exponentOffset(exponentOffset),
       m_exponentStep(exponentStep) {}
-
-void CSpec1dRealPolynomElemXDerivExt::Assign(const CFuncBaseElem& other) {
-  CFuncBaseElem::Assign(other);
-  if (const auto* same = SameKind<CSpec1dRealPolynomElemXDerivExt>(other)) {
-    AssignPolynom(*same);
-    m_vRange = same->m_vRange;
-    m_exponentOffset = same->m_exponentOffset;
-    m_exponentStep = same->m_exponentStep;
-  }
-}
-
-std::unique_ptr<CFuncBaseElem> CSpec1dRealPolynomElemXDerivExt::Clone() const {
-  return std::make_unique<CSpec1dRealPolynomElemXDerivExt>(*this);
-}
 
 double CSpec1dRealPolynomElemXDerivExt::R(double x) const {
   if (x <= 0.0) return m_vCoeffs[0];
@@ -158,20 +118,8 @@ double CSpec1dRealPolynomElemXDerivExt::Derivative(const CFunctionImp&, double x
 
 CSpec1dIntPolynomElemZUVExt::CSpec1dIntPolynomElemZUVExt(unsigned geomIndex, const std::vector<double>& x,
                                                          const std::vector<double>& y)
-    : CSpec1dPolynomElem(geomIndex, y), m_vParams(rangeOrUnbounded(x)) {
+    : CopyableElem(geomIndex, y), m_vParams(rangeOrUnbounded(x)) {
   if (m_vParams.size() < 3) m_vParams.push_back(kDefaultDecay);
-}
-
-void CSpec1dIntPolynomElemZUVExt::Assign(const CFuncBaseElem& other) {
-  CFuncBaseElem::Assign(other);
-  if (const auto* same = SameKind<CSpec1dIntPolynomElemZUVExt>(other)) {
-    AssignPolynom(*same);
-    m_vParams = same->m_vParams;
-  }
-}
-
-std::unique_ptr<CFuncBaseElem> CSpec1dIntPolynomElemZUVExt::Clone() const {
-  return std::make_unique<CSpec1dIntPolynomElemZUVExt>(*this);
 }
 
 double CSpec1dIntPolynomElemZUVExt::Outside(double x, double edge, double edgeValue) const {

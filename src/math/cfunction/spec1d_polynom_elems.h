@@ -14,7 +14,6 @@ namespace ovra::math {
 class CSpec1dPolynomElem : public CFuncBaseElem {
  protected:
   CSpec1dPolynomElem(unsigned geomIndex, const std::vector<double>& coefficients);
-  void AssignPolynom(const CSpec1dPolynomElem& other);
 
   double P(double x) const;
   double DP(double x) const;
@@ -24,12 +23,10 @@ class CSpec1dPolynomElem : public CFuncBaseElem {
 };
 
 // P(x) for every x.
-class CSpec1dIntPolynomElemXAll final : public CSpec1dPolynomElem {
+class CSpec1dIntPolynomElemXAll final : public CopyableElem<CSpec1dIntPolynomElemXAll, CSpec1dPolynomElem> {
  public:
   static constexpr int kType = 7;
   CSpec1dIntPolynomElemXAll(unsigned geomIndex, const std::vector<double>& y);
-  void Assign(const CFuncBaseElem& other) override;
-  std::unique_ptr<CFuncBaseElem> Clone() const override;
   using CFuncBaseElem::operator();
   double operator()(const CFunctionImp& f, double x, int mode) const override;
   double Derivative(const CFunctionImp& f, double x, int mode) const override;
@@ -37,12 +34,10 @@ class CSpec1dIntPolynomElemXAll final : public CSpec1dPolynomElem {
 };
 
 // P(x) inside [x[0], x[1]], x itself outside; unbounded with fewer than two x.
-class CSpec1dIntPolynomElemXCopyExt final : public CSpec1dPolynomElem {
+class CSpec1dIntPolynomElemXCopyExt final : public CopyableElem<CSpec1dIntPolynomElemXCopyExt, CSpec1dPolynomElem> {
  public:
   static constexpr int kType = 8;
   CSpec1dIntPolynomElemXCopyExt(unsigned geomIndex, const std::vector<double>& x, const std::vector<double>& y);
-  void Assign(const CFuncBaseElem& other) override;
-  std::unique_ptr<CFuncBaseElem> Clone() const override;
   using CFuncBaseElem::operator();
   double operator()(const CFunctionImp& f, double x, int mode) const override;
   double Derivative(const CFunctionImp& f, double x, int mode) const override;
@@ -55,13 +50,11 @@ class CSpec1dIntPolynomElemXCopyExt final : public CSpec1dPolynomElem {
 // R(x) = t^a · Σ c[k]·t^k with t = x^b inside the range, continued along the
 // tangent at the nearer end outside it. With two x values the range is x with
 // negative ends raised to 0, otherwise [1e-10, 1].
-class CSpec1dRealPolynomElemXDerivExt final : public CSpec1dPolynomElem {
+class CSpec1dRealPolynomElemXDerivExt final : public CopyableElem<CSpec1dRealPolynomElemXDerivExt, CSpec1dPolynomElem> {
  public:
   static constexpr int kType = 9;
   CSpec1dRealPolynomElemXDerivExt(unsigned geomIndex, const std::vector<double>& x, const std::vector<double>& y,
                                   double exponentOffset, double exponentStep);
-  void Assign(const CFuncBaseElem& other) override;
-  std::unique_ptr<CFuncBaseElem> Clone() const override;
   using CFuncBaseElem::operator();
   double operator()(const CFunctionImp& f, double x, int mode) const override;
   double Derivative(const CFunctionImp& f, double x, int mode) const override;
@@ -79,12 +72,10 @@ class CSpec1dRealPolynomElemXDerivExt final : public CSpec1dPolynomElem {
 // P(x) inside [lo, hi]; outside, the identity plus the correction at the
 // nearer end e, damped as exp(-decay·(x - e)²). x holds lo, hi and decay
 // (default 1); fewer than two values leave the range unbounded.
-class CSpec1dIntPolynomElemZUVExt final : public CSpec1dPolynomElem {
+class CSpec1dIntPolynomElemZUVExt final : public CopyableElem<CSpec1dIntPolynomElemZUVExt, CSpec1dPolynomElem> {
  public:
   static constexpr int kType = 10;
   CSpec1dIntPolynomElemZUVExt(unsigned geomIndex, const std::vector<double>& x, const std::vector<double>& y);
-  void Assign(const CFuncBaseElem& other) override;
-  std::unique_ptr<CFuncBaseElem> Clone() const override;
   using CFuncBaseElem::operator();
   void operator()(const CFunctionImp& f, const std::vector<double>& x, std::vector<double>& y, int mode) const override;
   double operator()(const CFunctionImp& f, double x, int mode) const override;

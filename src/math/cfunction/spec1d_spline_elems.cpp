@@ -35,23 +35,10 @@ const std::vector<double>& checkedCubic(const std::vector<double>& x, const std:
 
 CSpec1dCubicSplineElem::CSpec1dCubicSplineElem(unsigned geomIndex, const std::vector<double>& x,
                                                const std::vector<double>& y)
-    : CFuncBaseElem(geomIndex),
+    : CopyableElem(geomIndex),
       m_vX(x),
       m_vY(part(checkedCubic(x, y), 0, x.size())),
       m_vY2(part(y, x.size(), x.size())) {}
-
-void CSpec1dCubicSplineElem::Assign(const CFuncBaseElem& other) {
-  CFuncBaseElem::Assign(other);
-  if (const auto* same = SameKind<CSpec1dCubicSplineElem>(other)) {
-    m_vX = same->m_vX;
-    m_vY = same->m_vY;
-    m_vY2 = same->m_vY2;
-  }
-}
-
-std::unique_ptr<CFuncBaseElem> CSpec1dCubicSplineElem::Clone() const {
-  return std::make_unique<CSpec1dCubicSplineElem>(*this);
-}
 
 void CSpec1dCubicSplineElem::operator()(const CFunctionImp&, const std::vector<double>& x, std::vector<double>& y,
                                         int) const {
@@ -76,13 +63,6 @@ CSpec1dHermiteElem::CSpec1dHermiteElem(unsigned geomIndex, const std::vector<dou
       m_vSlopes(part(y, x.size(), x.size())),
       m_constraint(constraint) {}
 
-void CSpec1dHermiteElem::AssignHermite(const CSpec1dHermiteElem& other) {
-  m_floor = other.m_floor;
-  m_vX = other.m_vX;
-  m_vY = other.m_vY;
-  m_vSlopes = other.m_vSlopes;
-}
-
 void CSpec1dHermiteElem::operator()(const CFunctionImp&, const std::vector<double>& x, std::vector<double>& y,
                                     int) const {
   std::vector<double> slopes;
@@ -100,26 +80,10 @@ double CSpec1dHermiteElem::operator()(const CFunctionImp&, double x, int) const 
 void CSpec1dHermiteElem::GetXValues(const CFunctionImp&, std::vector<double>& x) const { x = m_vX; }
 
 CSpec1dAkimaElem::CSpec1dAkimaElem(unsigned geomIndex, const std::vector<double>& x, const std::vector<double>& y)
-    : CSpec1dHermiteElem(geomIndex, x, y, kUnconstrained) {}
-
-void CSpec1dAkimaElem::Assign(const CFuncBaseElem& other) {
-  CFuncBaseElem::Assign(other);
-  if (const auto* same = SameKind<CSpec1dAkimaElem>(other)) AssignHermite(*same);
-}
-
-std::unique_ptr<CFuncBaseElem> CSpec1dAkimaElem::Clone() const { return std::make_unique<CSpec1dAkimaElem>(*this); }
+    : CopyableElem(geomIndex, x, y, kUnconstrained) {}
 
 CSpec1dAkimaPosConstrainedElem::CSpec1dAkimaPosConstrainedElem(unsigned geomIndex, const std::vector<double>& x,
                                                                const std::vector<double>& y)
-    : CSpec1dHermiteElem(geomIndex, x, y, kBoundedBelow) {}
-
-void CSpec1dAkimaPosConstrainedElem::Assign(const CFuncBaseElem& other) {
-  CFuncBaseElem::Assign(other);
-  if (const auto* same = SameKind<CSpec1dAkimaPosConstrainedElem>(other)) AssignHermite(*same);
-}
-
-std::unique_ptr<CFuncBaseElem> CSpec1dAkimaPosConstrainedElem::Clone() const {
-  return std::make_unique<CSpec1dAkimaPosConstrainedElem>(*this);
-}
+    : CopyableElem(geomIndex, x, y, kBoundedBelow) {}
 
 }  // namespace ovra::math

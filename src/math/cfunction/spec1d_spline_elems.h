@@ -13,13 +13,11 @@
 
 namespace ovra::math {
 
-class CSpec1dCubicSplineElem final : public CFuncBaseElem {
+class CSpec1dCubicSplineElem final : public CopyableElem<CSpec1dCubicSplineElem> {
  public:
   static constexpr int kType = 6;
   // Throws std::invalid_argument unless y holds 2·x.size() values.
   CSpec1dCubicSplineElem(unsigned geomIndex, const std::vector<double>& x, const std::vector<double>& y);
-  void Assign(const CFuncBaseElem& other) override;
-  std::unique_ptr<CFuncBaseElem> Clone() const override;
   void operator()(const CFunctionImp& f, const std::vector<double>& x, std::vector<double>& y, int mode) const override;
   double operator()(const CFunctionImp& f, double x, int mode) const override;
   void GetXValues(const CFunctionImp& f, std::vector<double>& x) const override;
@@ -43,7 +41,6 @@ class CSpec1dHermiteElem : public CFuncBaseElem {
  protected:
   // Throws std::invalid_argument unless y holds 2·x.size() or 2·x.size() + 1 values.
   CSpec1dHermiteElem(unsigned geomIndex, const std::vector<double>& x, const std::vector<double>& y, int constraint);
-  void AssignHermite(const CSpec1dHermiteElem& other);
 
  private:
   double m_floor;
@@ -54,22 +51,18 @@ class CSpec1dHermiteElem : public CFuncBaseElem {
   int m_constraint;
 };
 
-class CSpec1dAkimaElem final : public CSpec1dHermiteElem {
+class CSpec1dAkimaElem final : public CopyableElem<CSpec1dAkimaElem, CSpec1dHermiteElem> {
  public:
   static constexpr int kType = 11;
   CSpec1dAkimaElem(unsigned geomIndex, const std::vector<double>& x, const std::vector<double>& y);
-  void Assign(const CFuncBaseElem& other) override;
-  std::unique_ptr<CFuncBaseElem> Clone() const override;
   int GetType() const override { return kType; }
 };
 
 // Each interval clamped from below at its smaller node value.
-class CSpec1dAkimaPosConstrainedElem final : public CSpec1dHermiteElem {
+class CSpec1dAkimaPosConstrainedElem final : public CopyableElem<CSpec1dAkimaPosConstrainedElem, CSpec1dHermiteElem> {
  public:
   static constexpr int kType = 12;
   CSpec1dAkimaPosConstrainedElem(unsigned geomIndex, const std::vector<double>& x, const std::vector<double>& y);
-  void Assign(const CFuncBaseElem& other) override;
-  std::unique_ptr<CFuncBaseElem> Clone() const override;
   int GetType() const override { return kType; }
 };
 

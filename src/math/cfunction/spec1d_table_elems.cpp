@@ -20,11 +20,6 @@ CSpec1dTableElem::CSpec1dTableElem(unsigned geomIndex, const std::vector<double>
     OVRA_THROW_LOCATED(std::invalid_argument("not initialized correctly, fewer y values than x values"));
 }
 
-void CSpec1dTableElem::AssignTable(const CSpec1dTableElem& other) {
-  m_vX = other.m_vX;
-  m_vY = other.m_vY;
-}
-
 CSpec1dTableElem::Location CSpec1dTableElem::Locate(double x) const {
   const std::size_t n = m_vX.size();
   std::size_t& i = m_tspHint.get();
@@ -56,11 +51,6 @@ double CSpec1dTableElem::operator()(const CFunctionImp&, double x, int) const {
   return 0.0;
 }
 
-double CSpec1dTableElem::Derivative(const CFunctionImp&, double x, int) const {
-  const Location at = Locate(x);
-  return at.kind == Location::Kind::Interval ? IntervalSlope(at.interval) : 0.0;
-}
-
 void CSpec1dTableElem::operator()(const CFunctionImp&, const std::vector<double>& x, std::vector<double>& y,
                                   int) const {
   const std::size_t n = m_vX.size();
@@ -90,41 +80,30 @@ void CSpec1dTableElem::operator()(const CFunctionImp&, const std::vector<double>
 
 void CSpec1dTableElem::GetXValues(const CFunctionImp&, std::vector<double>& x) const { x = m_vX; }
 
-double CSpec1dTableElem::Slope(std::size_t i) const { return (m_vY[i + 1] - m_vY[i]) / (m_vX[i + 1] - m_vX[i]); }
-
 CSpec1dConstElem::CSpec1dConstElem(unsigned geomIndex, const std::vector<double>& x, const std::vector<double>& y)
-    : CSpec1dTableElem(geomIndex, x, y) {}
-
-void CSpec1dConstElem::Assign(const CFuncBaseElem& other) {
-  CFuncBaseElem::Assign(other);
-  if (const auto* same = SameKind<CSpec1dConstElem>(other)) AssignTable(*same);
-}
-
-std::unique_ptr<CFuncBaseElem> CSpec1dConstElem::Clone() const { return std::make_unique<CSpec1dConstElem>(*this); }
+    : CopyableElem(geomIndex, x, y) {}
 
 double CSpec1dConstElem::IntervalValue(std::size_t i, double) const { return m_vY[i]; }
 
-double CSpec1dConstElem::IntervalSlope(std::size_t) const { return 0.0; }
+double CSpec1dConstElem::Derivative(const CFunctionImp&, double, int) const { return 0.0; }
 
 // The last interval's value; a table of one point has only that point's.
 double CSpec1dConstElem::BatchHighValue() const { return m_vY[m_vX.size() >= 2 ? m_vX.size() - 2 : 0]; }
 
 CSpec1dLinearElem::CSpec1dLinearElem(unsigned geomIndex, const std::vector<double>& x, const std::vector<double>& y)
-    : CSpec1dTableElem(geomIndex, x, y) {}
-
-void CSpec1dLinearElem::Assign(const CFuncBaseElem& other) {
-  CFuncBaseElem::Assign(other);
-  if (const auto* same = SameKind<CSpec1dLinearElem>(other)) AssignTable(*same);
-}
-
-std::unique_ptr<CFuncBaseElem> CSpec1dLinearElem::Clone() const { return std::make_unique<CSpec1dLinearElem>(*this); }
+    : CopyableElem(geomIndex, x, y) {}
 
 double CSpec1dLinearElem::IntervalValue(std::size_t i, double x) const {
   const double t = (x - m_vX[i]) / (m_vX[i + 1] - m_vX[i]);
   return (1 - t) * m_vY[i] + t * m_vY[i + 1];
 }
 
-double CSpec1dLinearElem::IntervalSlope(std::size_t i) const { return Slope(i); }
+double CSpec1dLinearElem::Derivative(const CFunctionImp&, double x, int) const {
+  const Location at = Locate(x);
+  if (at.kind != Location::Kind::Interval) return 0.0;
+  const std::size_t i = at.interval;
+  return (m_vY[i + 1] - m_vY[i]) / (m_vX[i + 1] - m_vX[i]);
+}
 
 double CSpec1dLinearElem::BatchHighValue() const { return m_vY[m_vX.size() - 1]; }
 

@@ -56,7 +56,8 @@ TEST(TofConstants, DeserializeStoresValuesAndReturnsTheRestOfTheLine) {
 
 TEST(TofConstants, ShortTextStoresZeroForMissingValues) {
   Functional constants(7, 7, 7);
-  constants.Deserialize("3");
+  // Nothing follows the values, so the rest is empty rather than the text itself.
+  EXPECT_EQ(constants.Deserialize("3"), "");
   EXPECT_EQ(constants.GetC0(), 3);
   EXPECT_EQ(constants.GetC1(), 0);
   EXPECT_EQ(constants.GetCalibMode(), 0);

@@ -56,6 +56,9 @@ TEST(CreateTransformatorLike, RejectsConstantsOfAnotherFamily) {
               ThrowsMessage<std::invalid_argument>(StrEq("Physical constants don't have expected type.")));
   EXPECT_THAT([&] { createTransformatorLike(*like, tof2.get(), nullptr); },
               ThrowsMessage<std::invalid_argument>(StrEq("Functional constants don't have expected type.")));
+  // The physical constants are checked first.
+  EXPECT_THAT([&] { createTransformatorLike(*like, tof2.get(), &otherPhysical); },
+              ThrowsMessage<std::invalid_argument>(StrEq("Physical constants don't have expected type.")));
 }
 
 TEST(CreateTransformatorLike, RejectsUnsupportedStrategies) {

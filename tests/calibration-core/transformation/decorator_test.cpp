@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "calibration-core/constants/tof_constants.h"
+#include "calibration-core/serialization/constants_holder.h"
 #include "calibration-core/transformation/throwing_setters.h"
 #include "calibration-core/transformation/tof/calibration_transformator_tof_linear.h"
 #include "calibration-core/transformation/tof_fixtures.h"
@@ -94,6 +96,18 @@ TEST(ReadOnlyDecorator, CopiesShareTheDecoratee) {
 TEST(Decorator, NeedsADecoratee) {
   EXPECT_EQ(messageOf<std::invalid_argument>([] { ReadOnly(nullptr); }), "Decorator needs non-null decoratee.");
   EXPECT_EQ(messageOf<std::invalid_argument>([] { Writable(nullptr); }), "Decorator needs non-null decoratee.");
+}
+
+TEST(Decorator, SerializationNeedsASerializableDecoratee) {
+  const ReadOnly decorator(std::make_shared<test_support::ConstantsHolder>(
+      std::make_shared<Constants::CalibrationConstantsFunctionalTOF1>(0, 1, 0),
+      std::make_shared<Constants::CalibrationConstantsPhysicalTOF>(0, 1), nullptr));
+  const char* message = "The decorated transformator has no serialization interface.";
+  std::string text;
+  std::vector<unsigned char> blob;
+  EXPECT_EQ(messageOf<std::invalid_argument>([&] { decorator.GetConstantsTag(); }), message);
+  EXPECT_EQ(messageOf<std::invalid_argument>([&] { decorator.SerializeDataToString(text); }), message);
+  EXPECT_EQ(messageOf<std::invalid_argument>([&] { decorator.SerializeToBlob(blob); }), message);
 }
 
 TEST(Decorator, InnermostCalibModeLooksThroughTheChain) {

@@ -45,8 +45,8 @@ struct IndexPoint {
 
 void expectIndexPoints(const ICalibrationTransformator& model, std::initializer_list<IndexPoint> points) {
   for (const auto& p : points) {
-    EXPECT_DOUBLE_EQ(model.DIndexToRaw(p.dindex), p.frequency) << "index " << p.dindex;
-    EXPECT_DOUBLE_EQ(model.DIndexToMass(p.dindex), p.mass) << "index " << p.dindex;
+    EXPECT_EQ(model.DIndexToRaw(p.dindex), p.frequency) << "index " << p.dindex;
+    EXPECT_EQ(model.DIndexToMass(p.dindex), p.mass) << "index " << p.dindex;
   }
 }
 
@@ -57,7 +57,7 @@ struct MassPoint {
 
 void expectMassPoints(const ICalibrationTransformator& model, std::initializer_list<MassPoint> points) {
   for (const auto& p : points) {
-    EXPECT_DOUBLE_EQ(model.MassToDIndex(p.mass), p.dindex) << "mass " << p.mass;
+    EXPECT_EQ(model.MassToDIndex(p.mass), p.dindex) << "mass " << p.mass;
     EXPECT_EQ(model.MassToIndex(p.mass), p.index) << "mass " << p.mass;
   }
 }
@@ -79,8 +79,8 @@ TEST(Ftms04, ModeZeroGridRunsFromHighToLowFrequency) {
 TEST(Ftms04, ModeFourDividesTheWidthByThePointCount) {
   const auto model = ftms04(4);
   EXPECT_DOUBLE_EQ(model.IndexToRaw(10), 190.909090909091);
-  EXPECT_DOUBLE_EQ(model.IndexToMass(10), 576.1904761904759);
-  EXPECT_DOUBLE_EQ(model.MassToDIndex(200), 6.05);
+  EXPECT_EQ(model.IndexToMass(10), 576.1904761904759);
+  EXPECT_EQ(model.MassToDIndex(200), 6.05);
 }
 
 TEST(Ftms04, RawModeOneLeavesTheLowFrequencyOut) { EXPECT_DOUBLE_EQ(ftms04(0, 1).IndexToRaw(0), 1000); }
@@ -118,7 +118,7 @@ TEST(Ftms04, CalibModeReachesOnlyTheFunctionalConstantsUntilCloned) {
   EXPECT_EQ(model.GetCalibMode(), 4);
   EXPECT_DOUBLE_EQ(model.IndexToMass(10), 1100);
   const auto clone = cloneAs<ICalibrationTransformator>(model);
-  EXPECT_DOUBLE_EQ(clone->IndexToMass(10), 576.1904761904759);
+  EXPECT_EQ(clone->IndexToMass(10), 576.1904761904759);
   EXPECT_THAT([&] { model.SetCalibMode(1); },
               ThrowsMessage<std::invalid_argument>(
                   StrEq("CalibrationConstantsFunctionalFTMS04::SetCalibMode: Invalid FTMS mode: 0 or 4 are possible")));
@@ -259,13 +259,13 @@ TEST(Ftms15, QuadraticTermInTheReciprocalMass) {
                     {{0, 1100, 108.38742081211421}, {5, 600, 192.01328815660244}, {10, 100, 1109.0169943749474}});
   expectMassPoints(model, {{200, 5.25, 5}});
   EXPECT_DOUBLE_EQ(model.MassToRaw(200), 575);
-  EXPECT_DOUBLE_EQ(model.RawToMass(600), 192.01328815660244);
-  EXPECT_DOUBLE_EQ(model.MassToRaw(192.01328815660244), 600);
+  EXPECT_EQ(model.RawToMass(600), 192.01328815660244);
+  EXPECT_EQ(model.MassToRaw(192.01328815660244), 600);
 }
 
 TEST(Ftms15, ModeFiveDividesTheWidthByThePointCount) {
   const auto model = ftms15(5);
-  EXPECT_DOUBLE_EQ(model.IndexToMass(10), 585.1423075156366);
+  EXPECT_EQ(model.IndexToMass(10), 585.1423075156366);
   expectMassPoints(model, {{200, 5.775, 6}});
 }
 

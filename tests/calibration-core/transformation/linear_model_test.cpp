@@ -48,7 +48,7 @@ TEST(LinearModel, MassIsLinearInTheRawValue) {
       {0.7, -1.5000000000000002, -1},
   };
   for (const auto& c : cases) {
-    EXPECT_DOUBLE_EQ(model.MassToDIndex(c.mass), c.dindex) << c.mass;
+    EXPECT_EQ(model.MassToDIndex(c.mass), c.dindex) << c.mass;
     EXPECT_EQ(model.MassToIndex(c.mass), c.index) << c.mass;
   }
   EXPECT_DOUBLE_EQ(model.MassToRaw(2), 0.5);

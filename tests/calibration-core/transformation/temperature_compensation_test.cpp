@@ -50,6 +50,18 @@ TEST(TemperatureCompensation, DividesTheTof1TermsByTheStretch) {
   EXPECT_EQ(info(*compensated).GetCompensationMode(), 1);
 }
 
+// c1 goes through the linear term, 1e12 / c1, which is divided by q and turned back; for this c1
+// that differs in the last bit from q * c1.
+TEST(TemperatureCompensation, NewC1ComesFromTheDividedLinearTerm) {
+  const double c1 = 123456.789;
+  const double q = -20.0 / 1000000 + 1;
+  const auto reference = Constants::makeSharedFunctionalTOF1Constants(0.1, c1, 0.0);
+  const auto compensated = performTemperatureCompensation(*reference, {25.0}, {10.0}, {27.0});
+  const double expected = 1e12 / ((1e12 / c1) / q);
+  ASSERT_NE(expected, q * c1);
+  EXPECT_EQ(dynamic_cast<const ICalibrationConstantsFunctionalTOF1&>(*compensated).GetC1(), expected);
+}
+
 TEST(TemperatureCompensation, DividesTheTof2TermsButKeepsTheShift) {
   // (25 - 27) * 10 + (30 - 28) * -5 = -30 ppm; two temperatures give mode 3.
   const double q = 0.99997;

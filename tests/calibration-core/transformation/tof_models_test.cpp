@@ -188,6 +188,67 @@ TEST(TofModels, ConstantsTextIsWrittenTwiceThenABlank) {
               StartsWith("V1.0CTOF2TemperatureCompensatedCalibrationConstants V1.0CTOF2CalibrationConstants "));
 }
 
+// TOF constants without a text form.
+class BareFunctional final : public ICalibrationConstantsFunctionalTOF1 {
+ public:
+  std::unique_ptr<ICloneable> Clone() const override { return std::make_unique<BareFunctional>(*this); }
+  int GetCalibMode() const override { return -1; }
+  void SetCalibMode(const int&) override {}
+  bool Equals(std::shared_ptr<ICalibrationConstantsFunctional>) const override { return false; }
+  int GetTransformatorStrategy() const override { return 1; }
+  void AssimilateIndexOffset(double) override {}
+  std::string ToString() const override { return ""; }
+  double GetConstantTerm() const override { return 0; }
+  void SetConstantTerm(const double&) override {}
+  double GetLinearTerm() const override { return 1; }
+  void SetLinearTerm(const double&) override {}
+  double GetQuadraticTerm() const override { return 0; }
+  void SetQuadraticTerm(const double&) override {}
+  bool IsQuadraticFlagSet() const override { return false; }
+  double GetSquaredLinearTerm() const override { return 1; }
+  double GetC0() const override { return 0; }
+  void SetC0(const double&) override {}
+  double GetC1() const override { return kUnitSlope; }
+  void SetC1(const double&) override {}
+  double GetC2() const override { return 0; }
+  void SetC2(const double&) override {}
+};
+
+class BarePhysical final : public ICalibrationConstantsPhysicalTOF, public ICalibrationConstantsPhysicalLinear {
+ public:
+  std::unique_ptr<ICloneable> Clone() const override { return std::make_unique<BarePhysical>(*this); }
+  bool Equals(std::shared_ptr<ICalibrationConstantsPhysical>) const override { return false; }
+  void AdaptRawIndexTransform(double, double) override {}
+  void AssimilateIndexOffset(double) override {}
+  std::string ToString() const override { return ""; }
+  double GetA0() const override { return 0; }
+  double GetA1() const override { return 1; }
+  double GetTimeDelay() const override { return 0; }
+  void SetTimeDelay(const double&) override {}
+  double GetTimeBase() const override { return 1; }
+  void SetTimeBase(const double&) override {}
+};
+
+// The functional constants are checked first, and nothing is written before both pass.
+TEST(TofModels, ConstantsWithoutATextFormFailBeforeAnythingIsWritten) {
+  const struct {
+    std::shared_ptr<ICalibrationConstantsFunctionalTOF1> functional;
+    std::shared_ptr<ICalibrationConstantsPhysicalTOF> physical;
+    const char* message;
+  } cases[] = {
+      {std::make_shared<BareFunctional>(), std::make_shared<BarePhysical>(), "Functional constants not serializable."},
+      {std::make_shared<BareFunctional>(), grid(), "Functional constants not serializable."},
+      {tof1(0, kUnitSlope, 0), std::make_shared<BarePhysical>(), "Physical constants not serializable."},
+  };
+  for (const auto& c : cases) {
+    const CalibrationTransformatorTOFLinear model(c.functional, c.physical);
+    std::string out = "kept";
+    EXPECT_THAT([&] { model.SerializeDataToString(out); },
+                ::testing::ThrowsMessage<std::runtime_error>(::testing::StrEq(c.message)));
+    EXPECT_EQ(out, "kept");
+  }
+}
+
 TEST(TofModels, DescriptionListsConstantsThenOffset) {
   const auto functional = tof1(0, 1, 0);
   const auto physical = grid();

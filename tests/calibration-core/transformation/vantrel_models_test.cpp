@@ -45,7 +45,7 @@ TEST(VantrelLinear, MassIsLinearInTheRawMass) {
   EXPECT_DOUBLE_EQ(model.IndexToMass(5), 2);
   EXPECT_DOUBLE_EQ(model.MassToDIndex(2), 5);
   EXPECT_EQ(model.MassToIndex(2), 5);
-  EXPECT_DOUBLE_EQ(model.MassToDIndex(1.94), 4.699999999999999);
+  EXPECT_EQ(model.MassToDIndex(1.94), 4.699999999999999);
   EXPECT_EQ(model.MassToIndex(1.94), 5);
   EXPECT_DOUBLE_EQ(model.MassToRaw(2), 0.5);
   EXPECT_DOUBLE_EQ(model.RawToMass(0.5), 2);

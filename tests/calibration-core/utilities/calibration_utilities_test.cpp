@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -216,6 +217,30 @@ TEST(TofUtilities, SetMainConstantsMakesANewTransformatorLikeTheOld) {
                   "ovra::calibration::CalibrationTOFUtilities::SetMainCalibConstants(ICalibrationTransformatorPtr "
                   "transformer, double c0, double c1, double c2)\n: calibration transformer not of type "
                   "ICalibrationConstantsFunctionalTOF1Ptr.")));
+}
+
+TEST(TofUtilities, GetMainConstantsNamesTheFamilyItExpected) {
+  const auto utilities = makeCalibrationTOFUtilities();
+  const auto tof1 = test_support::exactLinearTof();
+  const auto tof2 = createTransformator(Constants::makeSharedFunctionalTOF2Constants(0.0, 5e5, 0.0, 0.0, 0.0),
+                                        test_support::tofGrid());
+  double c0 = 0;
+  double c1 = 0;
+  double c2 = 0;
+  double c3 = 0;
+  double dm = 0;
+  const std::string twelveTabs(12, '\t');
+  EXPECT_THAT([&] { utilities->GetMainCalibConstants(*tof2, c0, c1, c2); },
+              ThrowsMessage<std::invalid_argument>(
+                  StrEq("ovra::calibration::CalibrationTOFUtilities::GetMainCalibConstants( \t\t\t\t\t"
+                        "ICalibrationTransformatorPtr transformer, double & c0, double & c1, double & c2)\n: "
+                        "calibration transformer is not of type ICalibrationConstantsFunctionalTOF1Ptr")));
+  EXPECT_THAT([&] { utilities->GetMainCalibConstants(*tof1, c0, c1, c2, c3, dm); },
+              ThrowsMessage<std::invalid_argument>(StrEq(
+                  "ovra::calibration::CalibrationTOFUtilities::GetMainCalibConstants(" + twelveTabs +
+                  "ICalibrationTransformatorPtr transformer, double & c0, double & c1, double & c2, double & "
+                  "c3, double & dm)\n: " +
+                  twelveTabs + "calibration transformer is not of type ICalibrationConstantsFunctionalTOF2Ptr.")));
 }
 
 }  // namespace

@@ -101,9 +101,6 @@ class CalibrationTransformatorGRON2 final : public ICalibrationTransformatorGRON
   std::string GetConstantsTag() const override { return kConstantsTag; }
   void SerializeDataToString(std::string& out) const override;
 
-  // The set as held, for the text and the legacy block.
-  const ICalibrationPolynomialGRON2& polynomials() const { return *polynomials_; }
-
  private:
   // Rebuilds L, G, T0 and the deviation bound from the polynomial set.
   void InitData();

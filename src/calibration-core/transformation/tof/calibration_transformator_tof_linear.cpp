@@ -7,7 +7,7 @@ namespace ovra::calibration::Transformation {
 CalibrationTransformatorTOFLinear::CalibrationTransformatorTOFLinear(
     std::shared_ptr<ICalibrationConstantsFunctionalTOF1> functional,
     std::shared_ptr<ICalibrationConstantsPhysicalTOF> physical)
-    : TofTransformator(kDegree, std::move(functional), std::move(physical), 0.0, nullptr) {}
+    : TofTransformator(kDegree, std::move(functional), std::move(physical)) {}
 
 CalibrationTransformatorTOFLinear::CalibrationTransformatorTOFLinear(const CalibrationTransformatorTOFLinear& other)
     : TofTransformator(kDegree, other) {}

@@ -14,14 +14,15 @@ namespace ovra::calibration::Transformation {
 class CalibrationTransformatorTOFLinear final
     : public TofTransformator<CalibrationTransformatorTOFLinear, RMLinear<SquareRoot>, RILinear> {
  public:
+  static constexpr const char* kName = "CalibrationTransformatorTOFLinear";
   static constexpr const TofFamily& kFamily = kTof1Family;
+  static constexpr const char* kConstantsTag = kTof1Family.constantsTag;
   static constexpr std::uint64_t kDegree = 1;
 
   CalibrationTransformatorTOFLinear(std::shared_ptr<ICalibrationConstantsFunctionalTOF1> functional,
                                     std::shared_ptr<ICalibrationConstantsPhysicalTOF> physical);
   CalibrationTransformatorTOFLinear(const CalibrationTransformatorTOFLinear& other);
 
-  const char* GetName() const override { return "CalibrationTransformatorTOFLinear"; }
   std::pair<double, double> monotonicMassRange(double mass) const override;
 };
 

@@ -14,14 +14,15 @@ namespace ovra::calibration::Transformation {
 class CalibrationTransformatorTOFQuadratic final
     : public TofTransformator<CalibrationTransformatorTOFQuadratic, RMQuadratic<SquareRoot>, RILinear> {
  public:
+  static constexpr const char* kName = "CalibrationTransformatorTOFQuadratic";
   static constexpr const TofFamily& kFamily = kTof1Family;
+  static constexpr const char* kConstantsTag = kTof1Family.constantsTag;
   static constexpr std::uint64_t kDegree = 2;
 
   CalibrationTransformatorTOFQuadratic(std::shared_ptr<ICalibrationConstantsFunctionalTOF1> functional,
                                        std::shared_ptr<ICalibrationConstantsPhysicalTOF> physical);
   CalibrationTransformatorTOFQuadratic(const CalibrationTransformatorTOFQuadratic& other);
 
-  const char* GetName() const override { return "CalibrationTransformatorTOFQuadratic"; }
   std::pair<double, double> monotonicMassRange(double mass) const override;
 };
 

@@ -60,7 +60,7 @@ std::vector<double> quadraticPart(std::vector<double> coefficients) {
 CalibrationTransformatorTOF2Cubic::CalibrationTransformatorTOF2Cubic(
     std::shared_ptr<ICalibrationConstantsFunctionalTOF2> functional,
     std::shared_ptr<ICalibrationConstantsPhysicalTOF> physical)
-    : TofTransformator(kDegree, std::move(functional), std::move(physical), 0.0, nullptr), logger_(kLoggerName) {}
+    : TofTransformator(kDegree, std::move(functional), std::move(physical)), logger_(kLoggerName) {}
 
 CalibrationTransformatorTOF2Cubic::CalibrationTransformatorTOF2Cubic(const CalibrationTransformatorTOF2Cubic& other)
     : TofTransformator(kDegree, other), logger_(kLoggerName) {}

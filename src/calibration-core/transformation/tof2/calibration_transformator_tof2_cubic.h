@@ -21,14 +21,15 @@ using MassRange = std::pair<double, double>;
 class CalibrationTransformatorTOF2Cubic final
     : public TofTransformator<CalibrationTransformatorTOF2Cubic, RMShift<RMCubic<SquareRoot>>, RILinear> {
  public:
+  static constexpr const char* kName = "CalibrationTransformatorTOF2Cubic";
   static constexpr const TofFamily& kFamily = kTof2Family;
+  static constexpr const char* kConstantsTag = kTof2Family.constantsTag;
   static constexpr std::uint64_t kDegree = 3;
 
   CalibrationTransformatorTOF2Cubic(std::shared_ptr<ICalibrationConstantsFunctionalTOF2> functional,
                                     std::shared_ptr<ICalibrationConstantsPhysicalTOF> physical);
   CalibrationTransformatorTOF2Cubic(const CalibrationTransformatorTOF2Cubic& other);
 
-  const char* GetName() const override { return "CalibrationTransformatorTOF2Cubic"; }
   MassRange monotonicMassRange(double mass) const override;
   MassRange usableMassRange(double massInside, double acceptableError) const override;
 

@@ -7,7 +7,7 @@ namespace ovra::calibration::Transformation {
 CalibrationTransformatorTOF2Linear::CalibrationTransformatorTOF2Linear(
     std::shared_ptr<ICalibrationConstantsFunctionalTOF2> functional,
     std::shared_ptr<ICalibrationConstantsPhysicalTOF> physical)
-    : TofTransformator(kDegree, std::move(functional), std::move(physical), 0.0, nullptr) {}
+    : TofTransformator(kDegree, std::move(functional), std::move(physical)) {}
 
 CalibrationTransformatorTOF2Linear::CalibrationTransformatorTOF2Linear(const CalibrationTransformatorTOF2Linear& other)
     : TofTransformator(kDegree, other) {}

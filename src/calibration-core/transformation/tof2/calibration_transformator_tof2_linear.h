@@ -15,14 +15,15 @@ namespace ovra::calibration::Transformation {
 class CalibrationTransformatorTOF2Linear final
     : public TofTransformator<CalibrationTransformatorTOF2Linear, RMShift<RMLinear<SquareRoot>>, RILinear> {
  public:
+  static constexpr const char* kName = "CalibrationTransformatorTOF2Linear";
   static constexpr const TofFamily& kFamily = kTof2Family;
+  static constexpr const char* kConstantsTag = kTof2Family.constantsTag;
   static constexpr std::uint64_t kDegree = 1;
 
   CalibrationTransformatorTOF2Linear(std::shared_ptr<ICalibrationConstantsFunctionalTOF2> functional,
                                      std::shared_ptr<ICalibrationConstantsPhysicalTOF> physical);
   CalibrationTransformatorTOF2Linear(const CalibrationTransformatorTOF2Linear& other);
 
-  const char* GetName() const override { return "CalibrationTransformatorTOF2Linear"; }
   std::pair<double, double> monotonicMassRange(double mass) const override;
 };
 

@@ -15,14 +15,15 @@ namespace ovra::calibration::Transformation {
 class CalibrationTransformatorTOF2Quadratic final
     : public TofTransformator<CalibrationTransformatorTOF2Quadratic, RMShift<RMQuadratic<SquareRoot>>, RILinear> {
  public:
+  static constexpr const char* kName = "CalibrationTransformatorTOF2Quadratic";
   static constexpr const TofFamily& kFamily = kTof2Family;
+  static constexpr const char* kConstantsTag = kTof2Family.constantsTag;
   static constexpr std::uint64_t kDegree = 2;
 
   CalibrationTransformatorTOF2Quadratic(std::shared_ptr<ICalibrationConstantsFunctionalTOF2> functional,
                                         std::shared_ptr<ICalibrationConstantsPhysicalTOF> physical);
   CalibrationTransformatorTOF2Quadratic(const CalibrationTransformatorTOF2Quadratic& other);
 
-  const char* GetName() const override { return "CalibrationTransformatorTOF2Quadratic"; }
   std::pair<double, double> monotonicMassRange(double mass) const override;
 };
 

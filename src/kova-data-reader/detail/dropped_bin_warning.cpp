@@ -1,0 +1,21 @@
+#include "kova-data-reader/detail/dropped_bin_warning.h"
+
+#include "foundation/logger/log_record.h"
+#include "foundation/logger/logger.h"
+
+namespace ovra::io::kova::decoding {
+namespace {
+
+const logging::Logger& decodeScanRleLogger() {
+  static const logging::Logger logger("ovra.io.kova.decodeScanRle");
+  return logger;
+}
+
+}  // namespace
+
+void warnDroppedBin(std::uint32_t bin, std::uint64_t numBins) {
+  logging::LogRecord record({&decodeScanRleLogger(), logging::Level::Warning});
+  record << "Index " << bin << " exceeds number of bins = " << numBins << ", silently dropping from now on.";
+}
+
+}  // namespace ovra::io::kova::decoding
