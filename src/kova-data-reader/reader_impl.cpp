@@ -90,7 +90,7 @@ void ReaderImpl::readProfileSpectrum(std::int64_t frameId, std::vector<std::uint
 }
 
 std::unique_ptr<ReaderImpl> createReaderImpl(const boost::filesystem::path& folder,
-                                             std::optional<io::calibration::CalibrationStateSelector> selector,
+                                             const std::optional<io::calibration::CalibrationStateSelector>& selector,
                                              std::optional<FastIndexToMzApproximation> approximation,
                                              PressureCompensationStrategy strategy, bool isMox) {
   auto holder = std::make_shared<DataHolder>(folder, isMox);
