@@ -23,3 +23,9 @@ elseif(KOVA_SANITIZE STREQUAL "thread")
 elseif(NOT KOVA_SANITIZE STREQUAL "")
   message(FATAL_ERROR "Unknown KOVA_SANITIZE value '${KOVA_SANITIZE}'")
 endif()
+
+# Coverage feedback for the fuzzers in every module; the drivers add the
+# libFuzzer runtime themselves.
+if(KOVA_BUILD_FUZZERS)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

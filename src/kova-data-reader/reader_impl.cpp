@@ -1,9 +1,11 @@
 #include "kova-data-reader/reader_impl.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
 #include <fmt/format.h>
+#include <utf8/checked.h>
 
 #include "foundation/diagnostics/throw.h"
 #include "kova-data-reader/calibration_provider.h"
@@ -89,6 +91,19 @@ void ReaderImpl::readProfileSpectrum(std::int64_t frameId, std::vector<std::uint
   spectraReader_->getProfileSpectrum(intensities);
 }
 
+namespace {
+
+// The folder's bytes are UTF-8 whatever the host's locale; a conversion
+// through the locale fails for any name beyond ASCII under LC_ALL=C.
+std::wstring widePath(const boost::filesystem::path& folder) {
+  const std::string& utf8 = folder.native();
+  std::wstring wide;
+  utf8::utf8to32(utf8.begin(), utf8.end(), std::back_inserter(wide));
+  return wide;
+}
+
+}  // namespace
+
 std::unique_ptr<ReaderImpl> createReaderImpl(const boost::filesystem::path& folder,
                                              const std::optional<io::calibration::CalibrationStateSelector>& selector,
                                              std::optional<FastIndexToMzApproximation> approximation,
@@ -106,7 +121,7 @@ std::unique_ptr<ReaderImpl> createReaderImpl(const boost::filesystem::path& fold
       approximation);
 
   CopyInformation copy;
-  copy.folder = folder.wstring();
+  copy.folder = widePath(folder);
   if (provider->hasRecalibratedState())
     copy.selector = io::calibration::makeCalibrationStateSelectorForKey(*provider->getCalibrationStateUUID());
   copy.approximation = approximation;

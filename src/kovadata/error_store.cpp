@@ -1,21 +1,27 @@
 #include "kovadata/error_store.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
 
 namespace ovra::io::kova {
 namespace {
 
 constexpr const char* kNoError = "<no error>";
+constexpr std::size_t kFamilies = 3;
+
+// The texts of the calling thread. A thread_local with a destructor keeps the
+// library loaded until its thread has ended, so a host may unload the library
+// while threads that failed live on; a slot whose clean-up sat in the library
+// would be called after the unload.
+thread_local std::array<std::optional<std::string>, kFamilies> texts;
 
 }  // namespace
 
-void ErrorStore::store(const std::exception& error) {
-  if (text_.get() == nullptr) text_.reset(new std::string);  // NOLINT: owned by the thread slot
-  *text_ = error.what();
-}
+void ErrorStore::store(const std::exception& error) { texts[family_] = error.what(); }
 
-std::string ErrorStore::read() const { return text_.get() != nullptr ? *text_ : std::string(kNoError); }
+std::string ErrorStore::read() const { return texts[family_].value_or(kNoError); }
 
 std::uint32_t ErrorStore::copy(char* buffer, std::uint32_t length) const {
   const std::string text = read();
@@ -28,17 +34,17 @@ std::uint32_t ErrorStore::copy(char* buffer, std::uint32_t length) const {
 }
 
 ErrorStore& frameErrors() {
-  static ErrorStore store;
+  static ErrorStore store(0);
   return store;
 }
 
 ErrorStore& visualizationErrors() {
-  static ErrorStore store;
+  static ErrorStore store(1);
   return store;
 }
 
 ErrorStore& spectrumOnlyErrors() {
-  static ErrorStore store;
+  static ErrorStore store(2);
   return store;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
-
-#include <boost/thread/tss.hpp>
 
 namespace ovra::io::kova {
 
@@ -13,6 +12,9 @@ namespace ovra::io::kova {
 // never cleared by a success, and freed when the thread ends.
 class ErrorStore {
  public:
+  // `family` tells the stores apart: 0, 1 or 2.
+  explicit ErrorStore(std::size_t family) : family_(family) {}
+
   void store(const std::exception& error);
   std::string read() const;
 
@@ -21,7 +23,7 @@ class ErrorStore {
   std::uint32_t copy(char* buffer, std::uint32_t length) const;
 
  private:
-  boost::thread_specific_ptr<std::string> text_;
+  std::size_t family_;
 };
 
 ErrorStore& frameErrors();

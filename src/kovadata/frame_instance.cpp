@@ -66,7 +66,10 @@ std::uint32_t Instance::readScans(std::int64_t frameId, std::uint32_t scanBegin,
 
   if (words.size() > kMaxScanWords) throw std::runtime_error("Maximum decompressed frame size exceeded.");
   const auto bytes = static_cast<std::uint32_t>(4 * words.size());
-  if (bytes <= length) words.copyTo(static_cast<std::uint32_t*>(buffer));
+  if (bytes <= length) {
+    if (buffer == nullptr) OVRA_THROW_LOCATED(std::invalid_argument("Null buffer passed for the scans."));
+    words.copyTo(static_cast<std::uint32_t*>(buffer));
+  }
   return bytes;
 }
 

@@ -47,7 +47,8 @@ class ScanWords {
   // Writes the size() words: the counts, then the peaks.
   void copyTo(std::uint32_t* out) const {
     std::memcpy(out, counts_.data(), scans_ * sizeof(std::uint32_t));
-    std::memcpy(out + scans_, peaks_.data(), end_ * sizeof(std::uint32_t));
+    // Until a frame with peaks has been read the peak words have no storage.
+    if (end_ > 0) std::memcpy(out + scans_, peaks_.data(), end_ * sizeof(std::uint32_t));
   }
 
  private:

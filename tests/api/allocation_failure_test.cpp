@@ -1,0 +1,152 @@
+// A host whose allocator fails: each export either succeeds or returns its
+// failure value with a text, whichever of its allocations fails.
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis_fixture.h"
+#include "host_support.h"
+#include "kovadata/kovadata.h"
+
+namespace {
+
+// The allocation that fails: counted down from the value set, -1 for none.
+// With `failTheRest` every allocation after it fails too, as when memory has
+// run out, until the countdown is set again.
+std::atomic<long> allocationsBeforeFailure{-1};
+std::atomic<bool> failTheRest{false};
+std::atomic<bool> exhausted{false};
+std::atomic<bool> failureHappened{false};
+
+void* allocate(std::size_t size) {
+  if (exhausted) throw std::bad_alloc();
+  if (allocationsBeforeFailure.load(std::memory_order_relaxed) >= 0 && allocationsBeforeFailure.fetch_sub(1) == 0) {
+    failureHappened = true;
+    if (failTheRest) exhausted = true;
+    throw std::bad_alloc();
+  }
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+// Plain allocations of the whole process go through the countdown; the library
+// shares the host's allocator.
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace {
+
+using kova_api_test::AnalysisTest;
+
+std::string frameError() { return kova_api_test::lastError(kova_get_last_error_string); }
+
+// Arms the countdown for the life of the object.
+class FailingAllocation {
+ public:
+  explicit FailingAllocation(long after, bool rest) {
+    failureHappened = false;
+    failTheRest = rest;
+    allocationsBeforeFailure = after;
+  }
+  ~FailingAllocation() { disarm(); }
+  static void disarm() {
+    allocationsBeforeFailure = -1;
+    exhausted = false;
+  }
+  FailingAllocation(const FailingAllocation&) = delete;
+  FailingAllocation& operator=(const FailingAllocation&) = delete;
+};
+
+class AllocationFailure : public AnalysisTest {
+ protected:
+  void SetUp() override {
+    AnalysisTest::SetUp();
+    kova_test::Analysis analysis;
+    analysis.frames.emplace_back().scans = {{{10, 5}}, {}, {{3, 1}, {9, 2}}};
+    kova_test::writeAnalysis(folder_, analysis);
+  }
+};
+
+// The text a failure must replace.
+constexpr const char* kEarlierError = "The analysis path is null.";
+
+// Fails the first, second, ... allocation of the calls until they run without
+// meeting the failure. Before each run the thread's error text is set to
+// kEarlierError. The calls must allocate at least `fewest` times, so that the
+// failures really reach into the library.
+template <class Calls>
+void failEachAllocationIn(long fewest, bool rest, Calls&& calls) {
+  constexpr long kMostAllocations = 200000;
+  for (long n = 0; n < kMostAllocations; ++n) {
+    ASSERT_EQ(kova_open(nullptr, 0), 0u);
+    ASSERT_EQ(frameError(), kEarlierError);
+    bool failed = false;
+    {
+      FailingAllocation failing(n, rest);
+      calls();
+      failed = failureHappened;
+    }
+    if (!failed) {
+      EXPECT_GE(n, fewest);
+      return;
+    }
+  }
+  FAIL() << "the calls never ran without meeting the failure";
+}
+
+TEST_F(AllocationFailure, OpenFailsWithATextOrSucceeds) {
+  const std::string folder = path();
+  for (bool rest : {false, true})
+    failEachAllocationIn(20, rest, [&] {
+      const std::uint64_t handle = kova_open(folder.c_str(), 0);
+      if (handle == 0) {
+        FailingAllocation::disarm();
+        EXPECT_NE(frameError(), kEarlierError);
+        return;
+      }
+      kova_close(handle);
+    });
+}
+
+TEST_F(AllocationFailure, ReadsAndConversionsFailWithATextOrSucceed) {
+  const std::uint64_t handle = kova_open(path().c_str(), 0);
+  ASSERT_NE(handle, 0u) << frameError();
+  const std::vector<std::uint32_t> expected = {1, 0, 2, 10, 5, 3, 9, 1, 2};
+  // The test's own arrays are made before any allocation is made to fail.
+  std::vector<std::uint32_t> words(expected.size());
+  std::vector<double> values(200);
+  for (bool rest : {false, true})
+    failEachAllocationIn(5, rest, [&] {
+      std::fill(words.begin(), words.end(), 0u);
+      std::fill(values.begin(), values.end(), 454.0);
+      const std::uint32_t size = kova_read_scans_internal(handle, 1, 0, 3, words.data(), 36);
+      const std::uint32_t converted = kova_scannum_to_oneoverk0(handle, 1, values.data(), values.data(), 200);
+      const bool failed = failureHappened;
+      FailingAllocation::disarm();
+      if (size != 0) {
+        EXPECT_EQ(words, expected);
+      }
+      if (size == 0 || converted == 0) {
+        EXPECT_NE(frameError(), kEarlierError);
+      }
+      if (!failed) {
+        EXPECT_TRUE(size == 36 && converted == 1);
+      }
+    });
+  // Nothing that failed on the way stays broken.
+  EXPECT_EQ(kova_api_test::rawScans(handle, 1, 0, 3), expected);
+  kova_close(handle);
+}
+
+}  // namespace

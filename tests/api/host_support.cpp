@@ -1,0 +1,79 @@
+#include "host_support.h"
+
+#include <malloc.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "kovadata/kovadata.h"
+
+extern char** environ;
+
+namespace kova_api_test {
+
+namespace {
+
+constexpr const char* kRerunVariable = "KOVA_API_RERUN_CHILD";
+constexpr auto kPollInterval = std::chrono::milliseconds(10);
+
+int exitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+}  // namespace
+
+std::size_t heapInUse() { return mallinfo2().uordblks; }
+
+std::size_t openDescriptors() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+int runForked(const std::function<int()>& child, std::chrono::seconds deadline) {
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) _exit(child());
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return exitStatus(status);
+}
+
+int runTestInNewProcess(const std::string& test, const std::vector<std::string>& environment) {
+  std::string filter = "--gtest_filter=" + test;
+  std::string executable = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string alsoDisabled = "--gtest_also_run_disabled_tests";
+  std::vector<char*> argv = {executable.data(), filter.data(), alsoDisabled.data(), nullptr};
+  std::vector<std::string> variables = environment;
+  variables.push_back(std::string(kRerunVariable) + "=1");
+  for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, executable.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return exitStatus(status);
+}
+
+bool isRerunChild() { return std::getenv(kRerunVariable) != nullptr; }
+
+std::vector<std::uint32_t> rawScans(std::uint64_t handle, std::int64_t frame, std::uint32_t begin, std::uint32_t end) {
+  const std::uint32_t size = kova_read_scans_internal(handle, frame, begin, end, nullptr, 0);
+  std::vector<std::uint32_t> words(size / sizeof(std::uint32_t));
+  if (size == 0 || kova_read_scans_internal(handle, frame, begin, end, words.data(), size) != size) return {};
+  return words;
+}
+
+}  // namespace kova_api_test

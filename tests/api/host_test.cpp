@@ -1,0 +1,264 @@
+// The library inside a host process: threads, many opens, locales, paths,
+// forks and locks held by other processes.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <clocale>
+#include <fstream>
+#include <locale>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "analysis_fixture.h"
+#include "host_support.h"
+#include "kovadata/kovadata.h"
+#include "kovadata/qeldata.h"
+
+namespace {
+
+using kova_api_test::AnalysisTest;
+using kova_api_test::rawScans;
+using ::testing::ElementsAre;
+using namespace std::chrono_literals;
+
+std::string frameError() { return kova_api_test::lastError(kova_get_last_error_string); }
+
+// Frame 1 holds three scans, the middle one empty; frame 2 one scan.
+kova_test::Analysis twoFrames() {
+  kova_test::Analysis analysis;
+  analysis.frames.emplace_back().scans = {{{10, 5}}, {}, {{3, 1}, {9, 2}}};
+  analysis.frames.emplace_back().scans = {{{7, 3}, {8, 4}}};
+  return analysis;
+}
+
+const std::vector<std::uint32_t> kFrameOneWords = {1, 0, 2, 10, 5, 3, 9, 1, 2};
+
+class Host : public AnalysisTest {
+ protected:
+  void SetUp() override {
+    AnalysisTest::SetUp();
+    kova_test::writeAnalysis(folder_, twoFrames());
+  }
+};
+
+TEST_F(Host, HandlesOnManyThreadsKeepTheirResultsAndErrorsApart) {
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 40;
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      const std::uint64_t handle = kova_open(path().c_str(), 0);
+      if (handle == 0) {
+        ++failures;
+        return;
+      }
+      const std::int64_t missing = 1000 + t;
+      const std::string expected =
+          "CorruptFrameDataError for FrameId=" + std::to_string(missing) + ": Frame doesn't exist";
+      for (int round = 0; round < kRounds; ++round) {
+        std::uint32_t word = 0;
+        if (rawScans(handle, 1, 0, 3) != kFrameOneWords) ++failures;
+        if (kova_read_scans_v2(handle, missing, 0, 1, &word, sizeof word) != 0u) ++failures;
+        std::this_thread::yield();
+        if (frameError() != expected) ++failures;
+      }
+      kova_close(handle);
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures, 0);
+}
+
+TEST_F(Host, TenThousandOpensAndClosesLeaveNoMemoryOrDescriptorsBehind) {
+  const std::filesystem::path broken = folder_ / "broken";
+  std::filesystem::create_directories(broken);
+  std::ofstream(broken / "analysis.mox") << "not a database";
+  std::ofstream(broken / "analysis.mox_bin").put('\0');
+  const auto cycle = [&](int i) {
+    switch (i % 3) {
+      case 0: {
+        const std::uint64_t handle = kova_open(path().c_str(), 0);
+        ASSERT_NE(handle, 0u) << frameError();
+        ASSERT_EQ(rawScans(handle, 2, 0, 1), (std::vector<std::uint32_t>{2, 7, 8, 3, 4}));
+        kova_close(handle);
+        break;
+      }
+      case 1:
+        ASSERT_EQ(kova_open((folder_ / "missing").c_str(), 0), 0u);
+        break;
+      default:
+        ASSERT_EQ(kova_open(broken.c_str(), 0), 0u);
+    }
+  };
+  constexpr int kWarmUp = 300;
+  constexpr int kCycles = 10000;
+  constexpr std::size_t kHeapSlack = 256 * 1024;
+  for (int i = 0; i < kWarmUp; ++i) ASSERT_NO_FATAL_FAILURE(cycle(i));
+  const std::size_t heap = kova_api_test::heapInUse();
+  const std::size_t descriptors = kova_api_test::openDescriptors();
+  for (int i = kWarmUp; i < kCycles; ++i) ASSERT_NO_FATAL_FAILURE(cycle(i));
+  EXPECT_EQ(kova_api_test::openDescriptors(), descriptors);
+  EXPECT_LE(kova_api_test::heapInUse(), heap + kHeapSlack);
+}
+
+// Reads that a host locale could change: numbers in the database, in texts
+// and in error messages.
+struct LocaleSensitiveResults {
+  std::vector<double> mz;
+  std::vector<double> oneOverK0;
+  std::vector<std::uint32_t> scans;
+  std::string missingFrameError;
+};
+
+LocaleSensitiveResults readLocaleSensitive(const std::string& folder) {
+  LocaleSensitiveResults results;
+  const std::uint64_t handle = kova_open_v2(folder.c_str(), 0, KOVA_PRESSURE_COMPENSATION_PER_FRAME);
+  EXPECT_NE(handle, 0u) << frameError();
+  if (handle == 0) return results;
+  const std::vector<double> indices = {1000.5, 123456.25};
+  results.mz.resize(indices.size());
+  EXPECT_EQ(kova_index_to_mz(handle, 1, indices.data(), results.mz.data(), 2), 1u) << frameError();
+  const std::vector<double> scans = {100.25, 454};
+  results.oneOverK0.resize(scans.size());
+  EXPECT_EQ(kova_scannum_to_oneoverk0(handle, 1, scans.data(), results.oneOverK0.data(), 2), 1u) << frameError();
+  results.scans = rawScans(handle, 1, 0, 3);
+  double value = 1;
+  EXPECT_EQ(kova_index_to_mz(handle, 1234567, &value, &value, 1), 0u);
+  results.missingFrameError = frameError();
+  kova_close(handle);
+  return results;
+}
+
+// A host's number format: decimal comma and dots between thousands.
+struct CommaNumbers : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+void expectSameResults(const LocaleSensitiveResults& host, const LocaleSensitiveResults& classic) {
+  EXPECT_EQ(host.mz, classic.mz);
+  EXPECT_EQ(host.oneOverK0, classic.oneOverK0);
+  EXPECT_EQ(host.scans, kFrameOneWords);
+  EXPECT_EQ(host.missingFrameError, "Frame 1234567 does not exist.");
+}
+
+TEST_F(Host, AHostLocaleWithDecimalCommaChangesNoResultOrText) {
+  // Values with fractions in every table the open reads.
+  kova_test::Analysis analysis = twoFrames();
+  analysis.frames[0].pressure = 2.75;
+  analysis.metadata["PeakWidthEstimateValue"] = "0.00005";
+  kova_test::writeAnalysis(folder_, analysis);
+  const LocaleSensitiveResults classic = readLocaleSensitive(path());
+
+  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaNumbers));
+  expectSameResults(readLocaleSensitive(path()), classic);
+  std::locale::global(previous);
+
+  // The C library's own locale, where the machine has one with a decimal comma.
+  const std::string cPrevious = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+  std::locale::global(std::locale(""));
+  expectSameResults(readLocaleSensitive(path()), classic);
+  std::locale::global(previous);
+  std::setlocale(LC_ALL, cPrevious.c_str());
+}
+
+// Run by NonAsciiPathOpensUnderTheCLocale in a process started with LC_ALL=C;
+// disabled, so that it runs only there.
+TEST(HostChild, DISABLED_OpensANonAsciiPath) {
+  ASSERT_TRUE(kova_api_test::isRerunChild());
+  std::setlocale(LC_ALL, "");
+  std::locale::global(std::locale(""));
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                       "kova_api_Messung_\xc3\xa4\xc3\xb6\xc3\xbc_\xe6\xb8\xac\xe5\xae\x9a";
+  kova_test::writeAnalysis(folder, twoFrames());
+  const std::uint64_t handle = kova_open(folder.c_str(), 1);
+  EXPECT_NE(handle, 0u) << frameError();
+  EXPECT_EQ(rawScans(handle, 1, 0, 3), kFrameOneWords);
+  kova_close(handle);
+  kova_test::QelAnalysis spectra;
+  spectra.frames.emplace_back().positions = {100.5};
+  spectra.frames.back().intensities = {7};
+  spectra.frames.back().widths = {0.01f};
+  kova_test::writeQelAnalysis(folder, spectra);
+  const std::uint64_t qel = qel_open(folder.c_str(), 1);
+  EXPECT_NE(qel, 0u) << kova_api_test::lastError(qel_get_last_error_string);
+  qel_close(qel);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(HostPaths, NonAsciiPathOpensUnderTheCLocale) {
+  EXPECT_EQ(kova_api_test::runTestInNewProcess("HostChild.DISABLED_OpensANonAsciiPath", {"LC_ALL=C"}), 0);
+}
+
+TEST_F(Host, AForkedChildReadsWithTheParentsHandleAndItsOwn) {
+  kova_set_num_threads(4);
+  const std::uint64_t handle = kova_open(path().c_str(), 0);
+  ASSERT_NE(handle, 0u) << frameError();
+  // A batch large enough to run on the parent's thread team before the fork.
+  std::vector<double> values(10000, 454.0);
+  ASSERT_EQ(kova_scannum_to_voltage(handle, 1, values.data(), values.data(), 10000), 1u) << frameError();
+  const int status = kova_api_test::runForked(
+      [&] {
+        std::vector<double> scans(10000, 454.0);
+        if (kova_scannum_to_voltage(handle, 1, scans.data(), scans.data(), 10000) != 1u || scans != values) return 1;
+        if (rawScans(handle, 1, 0, 3) != kFrameOneWords) return 2;
+        const std::uint64_t own = kova_open(path().c_str(), 0);
+        if (own == 0 || rawScans(own, 1, 0, 3) != kFrameOneWords) return 3;
+        kova_close(own);
+        return 0;
+      },
+      60s);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(rawScans(handle, 1, 0, 3), kFrameOneWords);
+  kova_close(handle);
+  kova_set_num_threads(0);
+}
+
+// Another process holds an exclusive lock on the analysis database for a
+// moment; the library waits for it rather than failing.
+TEST_F(Host, ADatabaseLockedByAnotherProcessForAMomentIsWaitedFor) {
+  constexpr auto kHeld = 700ms;
+  const std::string database = (folder_ / "analysis.mox").string();
+  const auto lockFor = [&](int ready) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(database.c_str(), &db) != SQLITE_OK) return 1;
+    if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return 2;
+    const char byte = 1;
+    if (write(ready, &byte, 1) != 1) return 3;
+    std::this_thread::sleep_for(kHeld);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return 0;
+  };
+  const auto whileLocked = [&](auto&& body) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    std::thread holder([&] { EXPECT_EQ(kova_api_test::runForked([&] { return lockFor(pipeEnds[1]); }, 30s), 0); });
+    char byte = 0;
+    ASSERT_EQ(read(pipeEnds[0], &byte, 1), 1);
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, kHeld / 2);
+    holder.join();
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+  };
+  std::uint64_t handle = 0;
+  whileLocked([&] { handle = kova_open(path().c_str(), 0); });
+  ASSERT_NE(handle, 0u) << frameError();
+  // Frame 2 has not been looked up yet: its row is read under the lock.
+  whileLocked([&] { EXPECT_THAT(rawScans(handle, 2, 0, 1), ElementsAre(2, 7, 8, 3, 4)) << frameError(); });
+  kova_close(handle);
+}
+
+}  // namespace
