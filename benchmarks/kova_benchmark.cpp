@@ -3,10 +3,6 @@
 // process. Prints one Markdown table of ratios and memory, then the scaling.
 //
 //   kova_benchmark ZSTD_RUN LZF_RUN [--repeats N] [--threads N]
-//
-// Functions that are not exported yet are looked up at run time, and their
-// rows say so instead of failing the build.
-#include <dlfcn.h>
 #include <omp.h>
 
 #include <algorithm>
@@ -19,7 +15,6 @@
 #include <functional>
 #include <latch>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -52,7 +47,7 @@ struct Options {
 
 struct Row {
   std::string work;
-  std::optional<double> seconds;  // empty: the function is not exported yet
+  double seconds = 0;
   double reference = 0;
   std::string limit;
   double limitFactor = 0;
@@ -106,11 +101,6 @@ class Handle {
  private:
   std::uint64_t id_;
 };
-
-template <class Function>
-Function exported(const char* name) {
-  return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
 
 double floorSeconds(const std::filesystem::path& run, BlockFloor::Layout layout, const std::vector<FrameRow>& frames,
                     int repeats) {
@@ -361,23 +351,18 @@ void countSpectrum(int64_t, uint32_t numPeaks, const double*, const float*, void
   count->peaks += numPeaks;
 }
 
-using ReadMsMs = decltype(&kova_read_dromi_msms_v2);
-
-std::optional<Measured> centroidedMsMs(const std::filesystem::path& run, const std::vector<std::int64_t>& precursors,
-                                       int repeats) {
-  const auto readMsMs = exported<ReadMsMs>("kova_read_dromi_msms_v2");
-  if (!readMsMs) return std::nullopt;
+Measured centroidedMsMs(const std::filesystem::path& run, const std::vector<std::int64_t>& precursors, int repeats) {
   const ResidentGrowth growth;
   const Handle handle(run);
   SpectrumCount count;
   const double seconds = bestSeconds(repeats, [&] {
     count = {};
-    if (readMsMs(handle.id(), precursors.data(), static_cast<std::uint32_t>(precursors.size()), countSpectrum,
-                 &count) == 0)
+    if (kova_read_dromi_msms_v2(handle.id(), precursors.data(), static_cast<std::uint32_t>(precursors.size()),
+                                countSpectrum, &count) == 0)
       fail("kova_read_dromi_msms_v2");
   });
   if (count.spectra != precursors.size()) throw std::runtime_error("MS/MS: one spectrum per precursor expected");
-  return Measured{seconds, growth.peakBytes()};
+  return {seconds, growth.peakBytes()};
 }
 
 struct ChromatogramJobs {
@@ -415,48 +400,31 @@ std::vector<KovaChromatogramJob> chromatogramJobs(std::uint32_t count, double mz
   return jobs;
 }
 
-using ExtractChromatograms = decltype(&kova_extract_chromatograms);
-
-std::optional<Measured> chromatograms(const std::filesystem::path& run, const std::vector<KovaChromatogramJob>& jobs,
-                                      int repeats) {
-  const auto extract = exported<ExtractChromatograms>("kova_extract_chromatograms");
-  if (!extract) return std::nullopt;
+Measured chromatograms(const std::filesystem::path& run, const std::vector<KovaChromatogramJob>& jobs, int repeats) {
   const ResidentGrowth growth;
   const Handle handle(run);
   const double seconds = bestSeconds(repeats, [&] {
     ChromatogramJobs state{jobs};
-    if (extract(handle.id(), nextJob, takeTrace, &state) == 0) fail("kova_extract_chromatograms");
+    if (kova_extract_chromatograms(handle.id(), nextJob, takeTrace, &state) == 0) fail("kova_extract_chromatograms");
     if (state.delivered != jobs.size()) throw std::runtime_error("chromatograms: one trace per job expected");
   });
-  return Measured{seconds, growth.peakBytes()};
+  return {seconds, growth.peakBytes()};
 }
 
-struct VisFunctions {
-  decltype(&kova_vis_open) open;
-  decltype(&kova_vis_close) close;
-  decltype(&kova_vis_calculate_async) calculate;
-  decltype(&kova_vis_wait_complete) waitComplete;
-};
-
-std::optional<Measured> projection(const std::filesystem::path& run, const double (&ranges)[6], int repeats) {
-  const VisFunctions vis{exported<decltype(&kova_vis_open)>("kova_vis_open"),
-                         exported<decltype(&kova_vis_close)>("kova_vis_close"),
-                         exported<decltype(&kova_vis_calculate_async)>("kova_vis_calculate_async"),
-                         exported<decltype(&kova_vis_wait_complete)>("kova_vis_wait_complete")};
-  if (!vis.open || !vis.close || !vis.calculate || !vis.waitComplete) return std::nullopt;
+Measured projection(const std::filesystem::path& run, const double (&ranges)[6], int repeats) {
   const std::uint32_t sides[6] = {kProjectionRtBins,    kProjectionOtherBins, kProjectionRtBins,
                                   kProjectionOtherBins, kProjectionRtBins,    kProjectionOtherBins};
   const ResidentGrowth growth;
-  const std::uint64_t handle = vis.open(run.c_str(), 0);
+  const std::uint64_t handle = kova_vis_open(run.c_str(), 0);
   if (handle == 0) throw std::runtime_error("kova_vis_open failed");
   const double seconds = bestSeconds(repeats, [&] {
-    if (vis.calculate(handle, ranges, sides) == 0 || vis.waitComplete(handle) == 0) {
-      vis.close(handle);
+    if (kova_vis_calculate_async(handle, ranges, sides) == 0 || kova_vis_wait_complete(handle) == 0) {
+      kova_vis_close(handle);
       throw std::runtime_error("projection failed");
     }
   });
-  vis.close(handle);
-  return Measured{seconds, growth.peakBytes()};
+  kova_vis_close(handle);
+  return {seconds, growth.peakBytes()};
 }
 
 std::string fixed(double value, int digits) {
@@ -469,13 +437,9 @@ void printRows(const std::vector<Row>& rows) {
   std::printf("| Work | Time (ms) | Reference (ms) | Ratio | At most | Memory of one handle (MB) |\n");
   std::printf("|---|---:|---:|---:|---|---:|\n");
   for (const Row& row : rows) {
-    if (!row.seconds) {
-      std::printf("| %s | not exported yet | | | %s | |\n", row.work.c_str(), row.limit.c_str());
-      continue;
-    }
-    const double ratio = *row.seconds / row.reference;
+    const double ratio = row.seconds / row.reference;
     const bool over = row.limitFactor > 0 && ratio > row.limitFactor;
-    std::printf("| %s | %s | %s | %s%s | %s | %s |\n", row.work.c_str(), fixed(*row.seconds * 1e3, 3).c_str(),
+    std::printf("| %s | %s | %s | %s%s | %s | %s |\n", row.work.c_str(), fixed(row.seconds * 1e3, 3).c_str(),
                 fixed(row.reference * 1e3, 3).c_str(), fixed(ratio, 2).c_str(), over ? " (over)" : "",
                 row.limit.c_str(), fixed(static_cast<double>(row.memory) / kBytesPerMB, 1).c_str());
   }
@@ -499,12 +463,6 @@ std::vector<T> firstTenth(const std::vector<T>& all) {
 
 Row measuredRow(std::string work, const Measured& m, double reference, std::string limit, double factor) {
   return {std::move(work), m.seconds, reference, std::move(limit), factor, m.memory};
-}
-
-Row optionalRow(std::string work, const std::optional<Measured>& m, double reference, std::string limit,
-                double factor) {
-  if (!m) return {std::move(work), std::nullopt, reference, std::move(limit), factor, 0};
-  return measuredRow(std::move(work), *m, reference, std::move(limit), factor);
 }
 
 void run(const Options& options) {
@@ -579,21 +537,21 @@ void run(const Options& options) {
                              "0.2 x one MS1 frame's floor", 0.2));
 
   const double msMsFloor = floorSeconds(options.zstdRun, BlockFloor::Layout::PerFrameZstd, msMs, repeats);
-  const auto allMsMs = centroidedMsMs(options.zstdRun, zstd.precursors, repeats);
-  rows.push_back(optionalRow("centroided MS/MS of all " + std::to_string(zstd.precursors.size()) + " precursors",
+  const Measured allMsMs = centroidedMsMs(options.zstdRun, zstd.precursors, repeats);
+  rows.push_back(measuredRow("centroided MS/MS of all " + std::to_string(zstd.precursors.size()) + " precursors",
                              allMsMs, msMsFloor, "10 x the MS/MS frames' floor", 10));
 
   double mzRange[2] = {0, 0};
   const double indexRange[2] = {0, static_cast<double>(zstd.numSamples - 1)};
   kova_index_to_mz(handle.id(), ms1.front().id, indexRange, mzRange, 2);
   const auto jobs = chromatogramJobs(kChromatograms, mzRange[0], mzRange[1], mobility);
-  const auto allChromatograms = chromatograms(options.zstdRun, jobs, repeats);
-  rows.push_back(optionalRow("1,000 chromatograms over the whole run, 40 ppm by 0.05 1/K0", allChromatograms, ms1Floor,
+  const Measured allChromatograms = chromatograms(options.zstdRun, jobs, repeats);
+  rows.push_back(measuredRow("1,000 chromatograms over the whole run, 40 ppm by 0.05 1/K0", allChromatograms, ms1Floor,
                              "3.5 x the MS1 floor", 3.5));
 
   const double ranges[6] = {0, zstd.frames.back().time + 1, mobility.low, mobility.high, mzRange[0], mzRange[1]};
-  const auto wholeProjection = projection(options.zstdRun, ranges, repeats);
-  rows.push_back(optionalRow("a projection of the whole run, 500 by 1,000 bins", wholeProjection, ms1Floor,
+  const Measured wholeProjection = projection(options.zstdRun, ranges, repeats);
+  rows.push_back(measuredRow("a projection of the whole run, 500 by 1,000 bins", wholeProjection, ms1Floor,
                              "6 x the MS1 floor", 6));
 
   kova_set_num_threads(1);
@@ -604,16 +562,12 @@ void run(const Options& options) {
   const Measured tenthScans = readScansOneHandle(options.zstdRun, firstTenth(zstd.frames), repeats);
   scaling.push_back({"frames read (`kova_read_scans_v2`, zstd)", tenthScans.seconds, zstdScans.seconds,
                      tenthScans.memory, zstdScans.memory});
-  if (allMsMs) {
-    const auto tenth = centroidedMsMs(options.zstdRun, firstTenth(zstd.precursors), repeats);
-    scaling.push_back(
-        {"precursors (centroided MS/MS)", tenth->seconds, allMsMs->seconds, tenth->memory, allMsMs->memory});
-  }
-  if (allChromatograms) {
-    const auto tenth = chromatograms(options.zstdRun, firstTenth(jobs), repeats);
-    scaling.push_back(
-        {"chromatogram jobs", tenth->seconds, allChromatograms->seconds, tenth->memory, allChromatograms->memory});
-  }
+  const Measured tenthMsMs = centroidedMsMs(options.zstdRun, firstTenth(zstd.precursors), repeats);
+  scaling.push_back(
+      {"precursors (centroided MS/MS)", tenthMsMs.seconds, allMsMs.seconds, tenthMsMs.memory, allMsMs.memory});
+  const Measured tenthJobs = chromatograms(options.zstdRun, firstTenth(jobs), repeats);
+  scaling.push_back({"chromatogram jobs (each over the whole run)", tenthJobs.seconds, allChromatograms.seconds,
+                     tenthJobs.memory, allChromatograms.memory});
 
   std::printf("Run: %zu frames (%zu MS1, %zu MS/MS), %zu precursors; LZF copy %zu frames. Best of %d.\n",
               zstd.frames.size(), ms1.size(), msMs.size(), zstd.precursors.size(), lzf.frames.size(), repeats);
