@@ -9,6 +9,7 @@
 #include "kova-data-reader/detail/decode_scan_range.h"
 #include "kova-data-reader/metadata.h"
 #include "kovadata/analysis_path.h"
+#include "kovadata/handle_address.h"
 #include "kovadata/scan_words.h"
 
 namespace ovra::io::kova {
@@ -49,10 +50,7 @@ Instance::Instance(const char* analysisDirUtf8, bool useRecalibratedState, Press
     : reader_(utf8PathToWide(analysisDirUtf8), selectorFor(useRecalibratedState),
               FastIndexToMzApproximation{kLookupTableTolerance}, strategy) {}
 
-Instance& instanceOf(std::uint64_t handle) {
-  if (handle == 0) OVRA_THROW_LOCATED(std::invalid_argument("Invalid handle: 0."));
-  return *reinterpret_cast<Instance*>(handle);  // NOLINT: a handle is the address of its Instance
-}
+Instance& instanceOf(std::uint64_t handle) { return objectOfHandle<Instance>(handle); }
 
 std::uint32_t Instance::readScans(std::int64_t frameId, std::uint32_t scanBegin, std::uint32_t scanEnd, void* buffer,
                                   std::uint32_t length, NormalizationType normalization) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,6 +142,37 @@ TEST_F(ProjectionHandle, RefusesUnknownTransformations) {
     EXPECT_EQ(lastError(), message);
   }
   EXPECT_EQ(c_vis_image_rt_mz(handle_, KOVA_VIS_LOG, nullptr, 0), 4u * 5u);
+}
+
+TEST_F(ProjectionHandle, ZeroHandleFailsInEveryExport) {
+  const double ranges[6] = {0.0, 10.0, 0.5, 1.5, 100.0, 200.0};
+  const uint32_t sides[6] = {2, 2, 2, 2, 2, 2};
+  int64_t id = 0;
+  float progress = 0;
+  uint8_t completed = 0;
+  float pixel = 0;
+  kova_vis_line line{};
+  const struct {
+    const char* name;
+    std::function<int64_t()> call;
+  } cases[] = {
+      {"calculate", [&] { return kova_vis_calculate_async(0, ranges, sides); }},
+      {"cancel", [] { return kova_vis_cancel(0); }},
+      {"wait", [] { return kova_vis_wait(0, 0); }},
+      {"wait_complete", [] { return kova_vis_wait_complete(0); }},
+      {"get_state", [&] { return kova_vis_get_state(0, &id, &progress, &completed); }},
+      {"rt_mob", [&] { return kova_vis_get_image_rt_mob(0, KOVA_VIS_LINEAR, &pixel, 1); }},
+      {"rt_mz", [&] { return kova_vis_get_image_rt_mz(0, KOVA_VIS_LINEAR, &pixel, 1); }},
+      {"mob_mz", [&] { return kova_vis_get_image_mob_mz(0, KOVA_VIS_LINEAR, &pixel, 1); }},
+      {"spectrum", [&] { return kova_vis_get_spectrum_line_plot(0, 10, 10, KOVA_VIS_LINEAR, &line, 1); }},
+      {"mobilogram", [&] { return kova_vis_get_mobilogram_line_plot(0, 10, 10, KOVA_VIS_LINEAR, &line, 1); }},
+      {"chromatogram", [&] { return kova_vis_get_chromatogram_line_plot(0, 10, 10, KOVA_VIS_LINEAR, &line, 1); }},
+  };
+  for (const auto& c : cases) {
+    kova_vis_open(nullptr, 0);  // stores another text first
+    EXPECT_EQ(c.call(), 0) << c.name;
+    EXPECT_EQ(lastError(), "Invalid handle: 0.") << c.name;
+  }
 }
 
 TEST_F(ProjectionHandle, CloseOfZeroDoesNothingAndCloseStopsARunningJob) {
