@@ -7,73 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "fuzz_support.h"
+#include "frame_analysis.h"
 #include "kovadata/kovadata.h"
 
 namespace {
 
-using kova_test::Bytes;
-
-constexpr std::uint32_t kMaxScans = 6;
-constexpr std::uint32_t kMaxPeaks = 4;
-constexpr std::size_t kMaxFrames = 3;
-constexpr std::size_t kMaxPayload = 512;
-
-const char* const kFrameColumns[] = {"Id",
-                                     "Time",
-                                     "Polarity",
-                                     "ScanMode",
-                                     "MsMsType",
-                                     "KovaId",
-                                     "MaxIntensity",
-                                     "SummedIntensities",
-                                     "NumScans",
-                                     "NumPeaks",
-                                     "MzCalibration",
-                                     "T1",
-                                     "T2",
-                                     "KovaCalibration",
-                                     "AccumulationTime",
-                                     "RampTime",
-                                     "Pressure"};
-const char* const kMobilityColumns[] = {"Id", "ModelType", "C0", "C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9"};
-
-kova_test::Scan scan(FuzzedDataProvider& fdp) {
-  kova_test::Scan peaks(fdp.ConsumeIntegralInRange<std::uint32_t>(0, kMaxPeaks));
-  std::uint32_t index = 0;
-  for (auto& peak : peaks) {
-    index += fdp.ConsumeIntegralInRange<std::uint32_t>(1, 5000);
-    peak = {index, fdp.ConsumeIntegralInRange<std::uint32_t>(1, 1u << 20)};
-  }
-  return peaks;
-}
-
-// Returns whether the frame was left whole.
-bool describeFrame(FuzzedDataProvider& fdp, kova_test::Frame& frame, int compression) {
-  frame.scans.resize(fdp.ConsumeIntegralInRange<std::uint32_t>(0, kMaxScans));
-  for (auto& s : frame.scans) s = scan(fdp);
-  switch (fdp.ConsumeIntegralInRange(0, 6)) {
-    case 0: {
-      Bytes payload = fdp.ConsumeBytes<std::uint8_t>(fdp.ConsumeIntegralInRange<std::size_t>(0, kMaxPayload));
-      if (compression == kova_test::kZstdCompression || frame.scans.empty())
-        frame.payload = payload;
-      else
-        frame.scanPayloads[0] = payload;
-      return false;
-    }
-    case 1:
-      kova_fuzz::damageBlock(fdp, frame.damage);
-      return false;
-    case 2:
-      frame.numScans = fdp.ConsumeIntegral<std::uint32_t>();
-      return false;
-    case 3:
-      frame.kovaId = fdp.ConsumeIntegral<std::int64_t>();
-      return false;
-    default:
-      return true;
-  }
-}
+using kova_fuzz::kMaxScans;
 
 // Counts, then each scan's indices followed by its intensities.
 std::vector<std::uint32_t> expectedWords(const kova_test::Frame& frame) {
@@ -125,22 +64,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider fdp(data, size);
-  kova_test::Analysis analysis;
-  analysis.compression = fdp.ConsumeBool() ? kova_test::kLzfCompression : kova_test::kZstdCompression;
-  analysis.frames.resize(fdp.ConsumeIntegralInRange<std::size_t>(1, kMaxFrames));
-  std::vector<bool> whole;
-  for (auto& frame : analysis.frames) whole.push_back(describeFrame(fdp, frame, analysis.compression));
-  kova_fuzz::damageCells(fdp, analysis, analysis.frames.size(), kFrameColumns);
-  if (fdp.ConsumeIntegralInRange(0, 7) == 0) {
-    kova_test::CellOverride cell{"KovaCalibration", "1 = 1", kova_fuzz::pick(fdp, kMobilityColumns), {}};
-    cell.value = kova_fuzz::damagedCell(fdp);
-    analysis.cellOverrides.push_back(cell);
-  }
-  if (fdp.ConsumeIntegralInRange(0, 15) == 0)
-    analysis.truncateBinaryTo = fdp.ConsumeIntegralInRange<std::uint64_t>(0, 256);
-  const bool recalibrationDamaged =
-      kova_fuzz::describeRecalibration(fdp, analysis.recalibration, static_cast<std::int64_t>(analysis.frames.size()));
-  const bool tablesWhole = analysis.cellOverrides.empty() && !analysis.truncateBinaryTo && !recalibrationDamaged;
+  const kova_fuzz::FrameAnalysis described = kova_fuzz::describeFrameAnalysis(fdp);
+  const kova_test::Analysis& analysis = described.analysis;
   const auto strategy = fdp.ConsumeIntegralInRange<std::int32_t>(-1, 4);
 
   kova_fuzz::TempFolder folder;
@@ -149,14 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!kova_fuzz::written([&] { kova_test::writeAnalysis(folder.path(), analysis); })) return 0;
   const std::uint64_t handle = kova_open_v2(folder.path().c_str(), fdp.ConsumeBool(), strategy);
   if (handle == 0) {
-    if (tablesWhole && strategy >= 0 && strategy <= 3) kova_fuzz::fail("open of an analysis with whole tables");
+    if (described.tablesWhole && strategy >= 0 && strategy <= 3)
+      kova_fuzz::fail("open of an analysis with whole tables");
     return 0;
   }
   const auto frameCount = static_cast<std::int64_t>(analysis.frames.size());
   for (std::int64_t id = 0; id <= frameCount + 1; ++id) readAnyway(fdp, handle, id);
-  if (tablesWhole)
+  if (described.tablesWhole)
     for (std::int64_t id = 1; id <= frameCount; ++id)
-      if (whole[id - 1]) checkWhole(handle, id, analysis.frames[id - 1]);
+      if (described.whole[id - 1]) checkWhole(handle, id, analysis.frames[id - 1]);
   kova_close(handle);
   return 0;
 }

@@ -32,6 +32,12 @@ std::size_t openDescriptors() {
   return count;
 }
 
+std::size_t runningThreads() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+  return count;
+}
+
 int runForked(const std::function<int()>& child, std::chrono::seconds deadline) {
   const pid_t pid = fork();
   if (pid < 0) return -1;

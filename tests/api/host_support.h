@@ -16,6 +16,7 @@ namespace kova_api_test {
 // Heap bytes in use (0 where the allocator does not tell, as under a sanitizer).
 std::size_t heapInUse();
 std::size_t openDescriptors();
+std::size_t runningThreads();
 
 // Runs `child` in a forked process and returns its exit status, or -1 when it
 // did not end within the deadline (it is then killed) or did not exit normally.

@@ -18,6 +18,7 @@
 #include "analysis_fixture.h"
 #include "host_support.h"
 #include "kovadata/kovadata.h"
+#include "kovadata/kovavisualization.h"
 #include "kovadata/qeldata.h"
 
 namespace {
@@ -259,6 +260,37 @@ TEST_F(Host, ADatabaseLockedByAnotherProcessForAMomentIsWaitedFor) {
   // Frame 2 has not been looked up yet: its row is read under the lock.
   whileLocked([&] { EXPECT_THAT(rawScans(handle, 2, 0, 1), ElementsAre(2, 7, 8, 3, 4)) << frameError(); });
   kova_close(handle);
+}
+
+TEST_F(Host, ClosingProjectionsMidJobLeavesNoThreadOrDescriptorBehind) {
+  constexpr int kFrames = 2000;
+  constexpr int kCloses = 30;
+  kova_test::Analysis analysis;
+  for (int i = 0; i < kFrames; ++i) analysis.frames.emplace_back().scans = {{{1000u + i % 50, 10}}, {}};
+  kova_test::writeAnalysis(folder_, analysis);
+  const double ranges[6] = {0.0, kFrames + 1.0, 0.2, 3.0, 100.0, 1500.0};
+  const std::uint32_t sides[6] = {64, 64, 64, 64, 64, 64};
+  // One projection first, so that whatever the library keeps for the process exists.
+  const std::uint64_t first = kova_vis_open(path().c_str(), 0);
+  ASSERT_NE(first, 0u);
+  ASSERT_NE(kova_vis_calculate_async(first, ranges, sides), 0);
+  ASSERT_EQ(kova_vis_wait_complete(first), 1u);
+  kova_vis_close(first);
+  const std::size_t threads = kova_api_test::runningThreads();
+  const std::size_t descriptors = kova_api_test::openDescriptors();
+  int closedWhileRunning = 0;
+  for (int i = 0; i < kCloses; ++i) {
+    const std::uint64_t handle = kova_vis_open(path().c_str(), 0);
+    ASSERT_NE(handle, 0u);
+    ASSERT_NE(kova_vis_calculate_async(handle, ranges, sides), 0);
+    std::uint8_t completed = 1;
+    kova_vis_get_state(handle, nullptr, nullptr, &completed);
+    if (completed == 0) ++closedWhileRunning;
+    kova_vis_close(handle);
+  }
+  EXPECT_GT(closedWhileRunning, 0);
+  EXPECT_EQ(kova_api_test::runningThreads(), threads);
+  EXPECT_EQ(kova_api_test::openDescriptors(), descriptors);
 }
 
 }  // namespace
