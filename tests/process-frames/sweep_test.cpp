@@ -142,11 +142,10 @@ TEST(SparseSweep, GivesTheDensePeaksBitForBit) {
   EXPECT_GT(peaksCompared, 2000u);
 }
 
-// A cell just below a width change is taken by the windows of the wider entry
-// from beyond its own half width: a sweep that stops at the cell's own width
-// misses their slopes. A few isolated cells, some with flat pairs, land all
-// around every change.
-TEST(SparseSweep, ReachesIntoTheWiderEntryAboveACell) {
+// Isolated cells, some in flat pairs, all around every width change, where a
+// cell just below the change is taken by windows of the wider entry beyond its
+// own half width and the stretches are short and far apart.
+TEST(SparseSweep, IsolatedCellsAroundWidthChanges) {
   const struct {
     double indexOffset, resolution;
     std::size_t n;
