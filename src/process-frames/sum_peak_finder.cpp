@@ -102,7 +102,7 @@ class CellReach {
 
   // No position below c - h(c) - 1 takes cell c: none has a wider window.
   std::uint64_t first(std::uint64_t c) {
-    const std::uint64_t h = halfAt(c);
+    const std::uint64_t h = entries_[entryIndexOf(c)].width / 2;
     return c > h + 1 ? c - h - 1 : 0;
   }
 
@@ -116,8 +116,6 @@ class CellReach {
     }
     return last;
   }
-
-  std::uint64_t halfAt(std::uint64_t p) { return entries_[entryIndexOf(p)].width / 2; }
 
  private:
   std::size_t entryIndexOf(std::uint64_t p) {
@@ -197,7 +195,7 @@ void SumPeakFinder::findPeaksAround(std::span<const std::int32_t> profile, std::
     for (++c; c < cells.size() && reach.first(cells[c]) <= last + 1; ++c)
       last = std::max(last, std::min(reach.last(cells[c]), n - 1));
     // The slopes of the stretch and the window sums of peaks near it.
-    const std::uint64_t margin = reach.halfAt(last) + 3;
+    const std::uint64_t margin = widths_.indexForIndex(last).width / 2 + 3;
     sums.hold(first > margin ? first - margin : 0, std::min(last + margin, n - 1));
 
     for (std::uint64_t k = first; k <= last; ++k) {
