@@ -1,6 +1,13 @@
 # Results must be identical on every x86-64: no fused multiply-add contraction,
 # no fast-math and no tuning for the build machine.
 add_compile_options(-ffp-contract=off -fno-fast-math)
+# The array loops are written for the vectoriser; GCC's default cost model at
+# -O2 turns down every loop whose trip count it cannot prove, even where a
+# vector body with a scalar tail is plainly cheaper. Results stay the same:
+# without fast-math no loop is reassociated.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fvect-cost-model=dynamic)
+endif()
 add_compile_options(-Wall -Wextra)
 if(KOVA_WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)

@@ -3,22 +3,31 @@
 
 /*
  * Read access to the frames of an ion-mobility time-of-flight analysis folder
- * ("analysis.mox" with "analysis.mox_bin").
+ * ("analysis.mox" with "analysis.mox_bin"). The library only reads; it never writes to
+ * the folder.
  *
  * Handles. kova_open_v2() returns a handle, 0 on failure. A handle is valid until
- * kova_close(); passing a closed handle is undefined. A handle serves one thread
- * at a time; separate handles may be used from separate threads at once.
+ * kova_close(); passing a closed handle is undefined, and 0 fails with a stored text. A
+ * handle serves one thread at a time; separate handles may be used from separate
+ * threads at once.
  *
- * Errors. Every function that can fail returns its failure value (given below)
- * and stores a text for the calling thread, which kova_get_last_error_string()
- * returns. A successful call does not clear it. The text of one thread is never
- * seen by another, and the kova_, kova_vis_ and qel_ families have a store each.
+ * Errors. Every function that can fail returns its failure value (given below) and
+ * stores a text for the calling thread, which kova_get_last_error_string() returns. A
+ * successful call does not clear it. The text of one thread is never seen by another,
+ * and the kova_, kova_vis_ and qel_ families have a store each.
  *
- * Buffers. Arrays passed in belong to the caller. Arrays handed to a callback
- * belong to the library and are valid only during that call.
+ * Buffers. Arrays passed in belong to the caller and are not kept after the call; the
+ * caller sizes them as each function says. Arrays handed to a callback belong to the
+ * library and are valid only during that call. On failure, output arrays are untouched
+ * unless the function says otherwise.
  *
- * Frame ids are the `Id` column of the `Frames` table of "analysis.mox"; scan
- * numbers count from 0 to `NumScans` - 1 of that table.
+ * Frames and scans. Frame ids are the `Id` column of the `Frames` table of
+ * "analysis.mox"; scan numbers count from 0 to `NumScans` - 1 of that table (see
+ * docs/formats.md). Scan ranges are half-open: `scan_begin` to `scan_end` - 1.
+ *
+ * Units. Time-of-flight indices are the digitizer bins of kova_read_scans_v2();
+ * conversions take fractional indices and scan numbers as doubles. m/z in Th, 1/K0 in
+ * V s/cm^2, voltages in V, collision cross sections in square angstrom, times in s.
  */
 
 #include <stdint.h>
@@ -29,7 +38,11 @@
 extern "C" {
 #endif
 
-/** Pressure compensation of the mobility calibration, for kova_open_v2(). */
+/**
+ * Pressure compensation of the mobility calibration, for kova_open_v2(). It applies to
+ * the analysis's own mobility calibrations; those of a recalibration state are used as
+ * stored.
+ */
 enum KovaPressureCompensation {
   KOVA_PRESSURE_COMPENSATION_NONE = 0,                   /**< mobilities as calibrated */
   KOVA_PRESSURE_COMPENSATION_ANALYSIS_WIDE = 1,          /**< one correction for the whole analysis */
@@ -37,41 +50,48 @@ enum KovaPressureCompensation {
   KOVA_PRESSURE_COMPENSATION_PER_FRAME_WITH_FALLBACK = 3 /**< the same as 2 */
 };
 
-/**
- * Opens an analysis folder. The same as kova_open_v2(path, use_recalibrated_state, 0).
- */
+/** Opens an analysis folder. The same as kova_open_v2(analysis_dir_utf8, use_recalibrated_state, 0). */
 KOVA_API uint64_t kova_open(const char* analysis_dir_utf8, uint32_t use_recalibrated_state);
 
 /**
  * Opens an analysis folder for reading.
  *
- * `analysis_dir_utf8`: the folder, as a UTF-8 path. `use_recalibrated_state`: non-zero to
- * use the recalibration state of "calibration.sqlite" in that folder when there is one.
- * `pressure_compensation_strategy`: a value of enum KovaPressureCompensation.
+ * `analysis_dir_utf8`: the folder, as a NUL-terminated UTF-8 path; the caller keeps it.
+ * `use_recalibrated_state`: non-zero to use the newest complete recalibration state of
+ * "calibration.sqlite" in that folder; without one the analysis's own calibration is
+ * used (see kova_has_recalibrated_state()). `pressure_compensation_strategy`: a value of
+ * enum KovaPressureCompensation.
  *
- * @return the handle; 0 on failure (see kova_get_last_error_string()).
+ * @return the handle, to be released with kova_close(); 0 on failure: a null or invalid
+ *         UTF-8 path, an unknown strategy, a missing file, an unsupported schema or
+ *         layout, or an unreadable calibration.
  */
 KOVA_API uint64_t kova_open_v2(const char* analysis_dir_utf8, uint32_t use_recalibrated_state,
                                int32_t pressure_compensation_strategy);
 
-/** Closes a handle and releases everything under it. A handle of 0 is ignored. */
+/** Closes a handle and releases everything under it. A handle of 0 is ignored. Cannot fail. */
 KOVA_API void kova_close(uint64_t handle);
 
-/** @return 1 when the handle reads a recalibration state of "calibration.sqlite", else 0. */
+/**
+ * @return 1 when the handle reads a recalibration state of "calibration.sqlite", else 0;
+ *         0 also for the handle 0, with a stored text.
+ */
 KOVA_API uint32_t kova_has_recalibrated_state(uint64_t handle);
 
 /**
- * Sets the number of threads that batch conversions of every handle use from now on
- * (process-wide). 0 means one thread.
+ * Sets the number of threads that batch conversions of every handle of every family use
+ * from now on (process-wide; the same as qel_set_num_threads()). 0 means one thread;
+ * values above four per hardware thread are cut to that. Cannot fail.
  */
 KOVA_API void kova_set_num_threads(uint32_t num_threads);
 
 /**
  * Copies the calling thread's last error text of the kova_ family into `buf`, cut to
- * `len` - 1 bytes and always terminated; with `len` 0 nothing is written. A thread that
- * has not failed gets "<no error>".
+ * `len` - 1 bytes and always terminated; with `len` 0 nothing is written, and `buf` may
+ * be null. A thread that has not failed gets "<no error>". Cannot fail.
  *
- * @return the length of the whole text plus one, whatever `len` is.
+ * @return the length of the whole text plus one, whatever `len` is, so a second call
+ *         with that `len` gets all of it.
  */
 KOVA_API uint32_t kova_get_last_error_string(char* buf, uint32_t len);
 
@@ -79,25 +99,34 @@ KOVA_API uint32_t kova_get_last_error_string(char* buf, uint32_t len);
  * Reads the scans `scan_begin` to `scan_end` - 1 of a frame, with the intensity
  * normalisation that the analysis asks for.
  *
- * The result is a sequence of 32-bit words: first one peak count per scan, then for each
- * scan its time-of-flight indices followed by its intensities. It is copied into `buffer`
- * only when `length` (bytes) is at least its size; call once with `length` 0 to learn it.
+ * The result is a sequence of uint32 words: first one peak count per scan, then for each
+ * scan its time-of-flight indices followed by their intensities, in stored order;
+ * 4 * (`scan_end` - `scan_begin` + 2 * peaks) bytes in all. It is copied into `buffer`
+ * only when `length` (bytes) is at least its size; call once with `length` 0 (and `buffer`
+ * null) to learn it. Each call decodes the range again.
  *
- * @return the size of the result in bytes; 0 on failure, with `buffer` untouched.
+ * @return the size of the result in bytes; 0 on failure (`scan_end` <= `scan_begin`, an
+ *         unknown frame, scans beyond the frame, damaged data, or a result of 4 GiB or
+ *         more), with `buffer` untouched.
  */
 KOVA_API uint32_t kova_read_scans_v2(uint64_t handle, int64_t frame_id, uint32_t scan_begin, uint32_t scan_end,
                                      void* buffer, uint32_t length);
 
-/** As kova_read_scans_v2(), with raw intensities (no normalisation). */
+/** As kova_read_scans_v2(), with the intensities as stored (no normalisation). */
 KOVA_API uint32_t kova_read_scans_internal(uint64_t handle, int64_t frame_id, uint32_t scan_begin, uint32_t scan_end,
                                            void* buffer, uint32_t length);
 
 /**
  * Converts fractional time-of-flight indices to m/z with the calibration of one frame.
+ * The handle keeps the last frame's calibration, which may be a lookup table within
+ * 1e-6 m/z of it; batches of 100 values or more run on the threads of
+ * kova_set_num_threads().
  *
- * `index_in` and `mz_out` hold `count` values each and may be the same array.
+ * `index_in` and `mz_out` hold `count` values each and may be the same array; with
+ * `count` 0 nothing is read or looked up.
  *
- * @return 1 on success; 0 on failure, with `mz_out` untouched.
+ * @return 1 on success; 0 on failure (an unknown frame, a missing or damaged
+ *         calibration, a null array), with `mz_out` untouched.
  */
 KOVA_API uint32_t kova_index_to_mz(uint64_t handle, int64_t frame_id, const double* index_in, double* mz_out,
                                    uint32_t count);
@@ -107,91 +136,124 @@ KOVA_API uint32_t kova_mz_to_index(uint64_t handle, int64_t frame_id, const doub
                                    uint32_t count);
 
 /**
- * Converts fractional scan numbers to inverse reduced mobility 1/K0 (V s/cm^2) with the
- * mobility calibration of one frame. Input and output hold `count` values and may be the
- * same array.
+ * Converts fractional scan numbers to 1/K0 with the mobility calibration of one frame,
+ * pressure-compensated as the handle was opened. Input and output hold `count` values and
+ * may be the same array; with `count` 0 nothing is read or looked up.
  *
- * @return 1 on success; 0 on failure (elements before a failing one may be written).
+ * @return 1 on success; 0 on failure (an unknown frame, a missing or damaged mobility
+ *         calibration, a null array); values before a failing one may be written.
  */
 KOVA_API uint32_t kova_scannum_to_oneoverk0(uint64_t handle, int64_t frame_id, const double* scannum_in,
                                             double* oneoverk0_out, uint32_t count);
 
-/** Converts 1/K0 (V s/cm^2) to fractional scan numbers; as kova_scannum_to_oneoverk0(). */
+/** Converts 1/K0 to fractional scan numbers; as kova_scannum_to_oneoverk0(). */
 KOVA_API uint32_t kova_oneoverk0_to_scannum(uint64_t handle, int64_t frame_id, const double* oneoverk0_in,
                                             double* scannum_out, uint32_t count);
 
-/** Converts fractional scan numbers to ramp voltage (V); as kova_scannum_to_oneoverk0(). */
+/** Converts fractional scan numbers to the ramp voltage; as kova_scannum_to_oneoverk0(). */
 KOVA_API uint32_t kova_scannum_to_voltage(uint64_t handle, int64_t frame_id, const double* scannum_in,
                                           double* voltage_out, uint32_t count);
 
-/** Converts ramp voltage (V) to fractional scan numbers; as kova_scannum_to_oneoverk0(). */
+/** Converts the ramp voltage to fractional scan numbers; as kova_scannum_to_oneoverk0(). */
 KOVA_API uint32_t kova_voltage_to_scannum(uint64_t handle, int64_t frame_id, const double* voltage_in,
                                           double* scannum_out, uint32_t count);
 
 /**
- * Converts a collision cross section (square angstrom) of an ion with the given m/z and
- * charge to 1/K0 (V s/cm^2), for nitrogen at 305 K. Needs no handle and cannot fail.
+ * Converts the collision cross section `ccs` of an ion of the given `mz` and `charge` to
+ * 1/K0, for nitrogen at 305 K (Mason-Schamp). Needs no handle and cannot fail; charge 0
+ * gives infinity and input out of range gives NaN.
  */
 KOVA_API double kova_ccs_to_oneoverk0_for_mz(double ccs, int32_t charge, double mz);
 
-/** The inverse of kova_ccs_to_oneoverk0_for_mz(). */
+/** The inverse of kova_ccs_to_oneoverk0_for_mz(): the cross section of 1/K0 `ook0`; charge 0 gives 0. */
 KOVA_API double kova_oneoverk0_to_ccs_for_mz(double ook0, int32_t charge, double mz);
 
-/** A line spectrum: `id`, then `num_peaks` m/z values and intensities. */
+/**
+ * A line spectrum: `id`, then `num_peaks` m/z values and their intensities (the sum over
+ * each peak's window). The arrays belong to the library and last for the call only.
+ */
 typedef void (*KovaLineSpectrumCallback)(int64_t id, uint32_t num_peaks, const double* mz, const float* intensity);
-/** As KovaLineSpectrumCallback, with the caller's `user_data`. */
+/** As KovaLineSpectrumCallback, with the caller's `user_data` passed through unchanged. */
 typedef void (*KovaLineSpectrumCallbackV2)(int64_t id, uint32_t num_peaks, const double* mz, const float* intensity,
                                            void* user_data);
-/** A profile spectrum: `id`, then one intensity per time-of-flight index from 0. */
+/**
+ * A profile spectrum: `id`, then one intensity per time-of-flight index from 0. The array
+ * belongs to the library and lasts for the call only.
+ */
 typedef void (*KovaProfileSpectrumCallback)(int64_t id, uint32_t num_points, const int32_t* intensity);
-/** As KovaProfileSpectrumCallback, with the caller's `user_data`. */
+/** As KovaProfileSpectrumCallback, with the caller's `user_data` passed through unchanged. */
 typedef void (*KovaProfileSpectrumCallbackV2)(int64_t id, uint32_t num_points, const int32_t* intensity,
                                               void* user_data);
 
+/*
+ * The spectrum functions below call their callback on the calling thread, before they
+ * return; the callback must not use the same handle. A failure after some calls returns
+ * 0, and the spectra delivered stay delivered.
+ */
+
 /**
  * Sums the scans `scan_begin` to `scan_end` - 1 of a frame and centroids the result with
- * the analysis's default peak-finder resolution. Calls `callback` once, with the frame id.
+ * the analysis's default peak-finder resolution (40000 unless the analysis gives one).
+ * Calls `callback` once, with the frame id.
  *
- * @return 1 on success; 0 on failure.
+ * @return 1 on success; 0 on failure (a null callback, an unknown frame, `scan_end` beyond
+ *         the frame's scans or below `scan_begin`, damaged data or calibration).
  */
 KOVA_API uint32_t kova_extract_centroided_spectrum_for_frame_v2(uint64_t handle, int64_t frame_id, uint32_t scan_begin,
                                                                 uint32_t scan_end, KovaLineSpectrumCallbackV2 callback,
                                                                 void* user_data);
 
-/** As kova_extract_centroided_spectrum_for_frame_v2(), with a resolution from 1000 to 120000. */
+/**
+ * As kova_extract_centroided_spectrum_for_frame_v2(), with the resolution
+ * `peak_finder_resolution`, 1000 to 120000 (outside, or NaN, fails).
+ */
 KOVA_API uint32_t kova_extract_centroided_spectrum_for_frame_ext(uint64_t handle, int64_t frame_id, uint32_t scan_begin,
                                                                  uint32_t scan_end, double peak_finder_resolution,
                                                                  KovaLineSpectrumCallbackV2 callback, void* user_data);
 
-/** Sums the scans of a frame into a profile spectrum; calls `callback` once. @return 1; 0 on failure. */
+/**
+ * Sums the scans of a frame into a profile spectrum; calls `callback` once, with the frame
+ * id. @return 1; 0 on failure, as kova_extract_centroided_spectrum_for_frame_v2().
+ */
 KOVA_API uint32_t kova_extract_profile_for_frame(uint64_t handle, int64_t frame_id, uint32_t scan_begin,
                                                  uint32_t scan_end, KovaProfileSpectrumCallbackV2 callback,
                                                  void* user_data);
 
 /**
- * Reads the centroided MS/MS spectra of the given precursors (ids of the `Precursors`
- * table), summed over all frames in which each was fragmented. Calls `callback` once per
- * precursor, with the precursor id.
+ * Reads the centroided MS/MS spectra of the given precursors (`num_precursors` ids of the
+ * `Precursors` table, in `precursors`), each summed over all frames in which it was
+ * fragmented and converted with the calibration of its parent frame. Calls `callback`
+ * once per precursor found, with the precursor id; unknown ids are skipped. With
+ * `num_precursors` 0, `precursors` and `callback` may be null and nothing is called.
  *
- * @return 1 on success; 0 on failure.
+ * @return 1 on success; 0 on failure (a null array or callback, an analysis without
+ *         precursors, damaged data or calibration).
  */
 KOVA_API uint32_t kova_read_dromi_msms(uint64_t handle, const int64_t* precursors, uint32_t num_precursors,
                                        KovaLineSpectrumCallback callback);
+/** As kova_read_dromi_msms(), with `user_data` passed to the callback. */
 KOVA_API uint32_t kova_read_dromi_msms_v2(uint64_t handle, const int64_t* precursors, uint32_t num_precursors,
                                           KovaLineSpectrumCallbackV2 callback, void* user_data);
 
-/** As kova_read_dromi_msms(), for every precursor whose parent MS1 frame is `frame_id`. */
+/**
+ * As kova_read_dromi_msms(), for every precursor whose parent MS1 frame is `frame_id`; a
+ * frame without precursors succeeds without a call.
+ */
 KOVA_API uint32_t kova_read_dromi_msms_for_frame(uint64_t handle, int64_t frame_id, KovaLineSpectrumCallback callback);
+/** As kova_read_dromi_msms_for_frame(), with `user_data`; `callback` must not be null. */
 KOVA_API uint32_t kova_read_dromi_msms_for_frame_v2(uint64_t handle, int64_t frame_id,
                                                     KovaLineSpectrumCallbackV2 callback, void* user_data);
 
-/** As kova_read_dromi_msms(), delivering profile spectra. */
+/** As kova_read_dromi_msms(), delivering the summed profile spectra. */
 KOVA_API uint32_t kova_read_dromi_profile_msms(uint64_t handle, const int64_t* precursors, uint32_t num_precursors,
                                                KovaProfileSpectrumCallback callback);
+/** As kova_read_dromi_profile_msms(), with `user_data`. */
 KOVA_API uint32_t kova_read_dromi_profile_msms_v2(uint64_t handle, const int64_t* precursors, uint32_t num_precursors,
                                                   KovaProfileSpectrumCallbackV2 callback, void* user_data);
+/** As kova_read_dromi_msms_for_frame(), delivering the summed profile spectra. */
 KOVA_API uint32_t kova_read_dromi_profile_msms_for_frame(uint64_t handle, int64_t frame_id,
                                                          KovaProfileSpectrumCallback callback);
+/** As kova_read_dromi_profile_msms_for_frame(), with `user_data`; `callback` must not be null. */
 KOVA_API uint32_t kova_read_dromi_profile_msms_for_frame_v2(uint64_t handle, int64_t frame_id,
                                                             KovaProfileSpectrumCallbackV2 callback, void* user_data);
 

@@ -21,6 +21,18 @@ class BytePlanes {
            std::uint32_t{bytes_[2 * words_ + i]} << 16 | std::uint32_t{bytes_[3 * words_ + i]} << 24;
   }
 
+  // Words [first, first + count), which must lie below wordCount(), into `out`:
+  // the same as operator[] for each, in a loop the compiler vectorises.
+  void unpack(std::size_t first, std::size_t count, std::uint32_t* out) const {
+    const unsigned char* plane0 = bytes_ + first;
+    const unsigned char* plane1 = plane0 + words_;
+    const unsigned char* plane2 = plane1 + words_;
+    const unsigned char* plane3 = plane2 + words_;
+    for (std::size_t k = 0; k < count; ++k)
+      out[k] = std::uint32_t{plane0[k]} | std::uint32_t{plane1[k]} << 8 | std::uint32_t{plane2[k]} << 16 |
+               std::uint32_t{plane3[k]} << 24;
+  }
+
  private:
   const unsigned char* bytes_;
   std::size_t words_;

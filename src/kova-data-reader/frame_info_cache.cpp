@@ -39,8 +39,13 @@ const char* FrameInfoCache::getFrameInfoStatement(bool isMox, int major, int min
 }
 
 const detail::FrameInfo& FrameInfoCache::getFrameInfo(std::int64_t frameId) const {
-  if (const auto found = frames_.find(frameId); found != frames_.end()) return found->second;
-  return frames_.emplace(frameId, getFrameInfo_makeStruct(frameId)).first->second;
+  // Scan decoding asks once for every scan, so the last frame is checked first.
+  if (last_ && lastFrameId_ == frameId) return *last_;
+  auto found = frames_.find(frameId);
+  if (found == frames_.end()) found = frames_.emplace(frameId, getFrameInfo_makeStruct(frameId)).first;
+  lastFrameId_ = frameId;
+  last_ = &found->second;
+  return *last_;
 }
 
 detail::FrameInfo FrameInfoCache::getFrameInfo_makeStruct(std::int64_t frameId) const {

@@ -27,6 +27,9 @@ class FrameInfoCache {
  private:
   std::shared_ptr<sqlite::SqliteDatabase> database_;
   mutable std::unordered_map<std::int64_t, detail::FrameInfo> frames_;
+  // The entry asked for last; entries of the map never move.
+  mutable const detail::FrameInfo* last_ = nullptr;
+  mutable std::int64_t lastFrameId_ = 0;
   mutable sqlite::SqliteStatement statement_;
 };
 

@@ -105,7 +105,7 @@ std::wstring widePath(const boost::filesystem::path& folder) {
 }  // namespace
 
 std::unique_ptr<ReaderImpl> createReaderImpl(const boost::filesystem::path& folder,
-                                             std::optional<io::calibration::CalibrationStateSelector> selector,
+                                             const std::optional<io::calibration::CalibrationStateSelector>& selector,
                                              std::optional<FastIndexToMzApproximation> approximation,
                                              PressureCompensationStrategy strategy, bool isMox) {
   auto holder = std::make_shared<DataHolder>(folder, isMox);

@@ -71,7 +71,7 @@ class ReaderImpl {
 
 // Opens the analysis folder and builds everything a reader stands on.
 std::unique_ptr<ReaderImpl> createReaderImpl(const boost::filesystem::path& folder,
-                                             std::optional<io::calibration::CalibrationStateSelector> selector,
+                                             const std::optional<io::calibration::CalibrationStateSelector>& selector,
                                              std::optional<FastIndexToMzApproximation> approximation,
                                              PressureCompensationStrategy strategy, bool isMox);
 

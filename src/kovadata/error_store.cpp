@@ -9,6 +9,7 @@ namespace ovra::io::kova {
 namespace {
 
 constexpr const char* kNoError = "<no error>";
+constexpr const char* kOutOfMemory = "Out of memory.";
 constexpr std::size_t kFamilies = 3;
 
 // The texts of the calling thread. A thread_local with a destructor keeps the
@@ -19,7 +20,15 @@ thread_local std::array<std::optional<std::string>, kFamilies> texts;
 
 }  // namespace
 
-void ErrorStore::store(const std::exception& error) { texts[family_] = error.what(); }
+void ErrorStore::store(const std::exception& error) noexcept {
+  try {
+    texts[family_] = error.what();
+  } catch (...) {
+    // No room for the text itself: a short one fits the string's own storage,
+    // so that nothing escapes into the host.
+    texts[family_] = kOutOfMemory;
+  }
+}
 
 std::string ErrorStore::read() const { return texts[family_].value_or(kNoError); }
 

@@ -15,7 +15,8 @@ class ErrorStore {
   // `family` tells the stores apart: 0, 1 or 2.
   explicit ErrorStore(std::size_t family) : family_(family) {}
 
-  void store(const std::exception& error);
+  // Never throws: with no memory for the text, a short one stands in for it.
+  void store(const std::exception& error) noexcept;
   std::string read() const;
 
   // Copies the text into `buffer` cut to `length` - 1 bytes and terminated

@@ -18,6 +18,7 @@
 #include "foundation/text/native_encoding.h"
 #include "kovadata/analysis_path.h"
 #include "kovadata/error_store.h"
+#include "kovadata/handle_address.h"
 #include "kovadata/projection_instance.h"
 
 using namespace ovra::io::kova;
@@ -57,7 +58,7 @@ R guardedVisualization(R failure, Body&& body) {
   });
 }
 
-Instance& instance(uint64_t handle) { return *reinterpret_cast<Instance*>(handle); }
+Instance& instance(uint64_t handle) { return objectOfHandle<Instance>(handle); }
 
 // The path as the host's file functions would spell it, for the log. Invalid
 // UTF-8 fails here with the converter's own text.

@@ -1,15 +1,16 @@
 #include "kovadata/frame_instance.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "calibration-reader/calibration_state_selector.h"
 #include "foundation/diagnostics/throw.h"
-#include "kova-data-reader/detail/read_frame.h"
+#include "kova-data-reader/detail/decode_scan_range.h"
 #include "kova-data-reader/metadata.h"
 #include "kovadata/analysis_path.h"
+#include "kovadata/handle_address.h"
+#include "kovadata/scan_words.h"
 
 namespace ovra::io::kova {
 namespace {
@@ -49,38 +50,23 @@ Instance::Instance(const char* analysisDirUtf8, bool useRecalibratedState, Press
     : reader_(utf8PathToWide(analysisDirUtf8), selectorFor(useRecalibratedState),
               FastIndexToMzApproximation{kLookupTableTolerance}, strategy) {}
 
-Instance& instanceOf(std::uint64_t handle) {
-  if (handle == 0) OVRA_THROW_LOCATED(std::invalid_argument("Invalid handle: 0."));
-  return *reinterpret_cast<Instance*>(handle);  // NOLINT: a handle is the address of its Instance
-}
+Instance& instanceOf(std::uint64_t handle) { return objectOfHandle<Instance>(handle); }
 
 std::uint32_t Instance::readScans(std::int64_t frameId, std::uint32_t scanBegin, std::uint32_t scanEnd, void* buffer,
                                   std::uint32_t length, NormalizationType normalization) {
   if (scanEnd <= scanBegin) OVRA_THROW_LOCATED(std::invalid_argument("scan_end must be > scan_begin"));
-  // The scans are decoded into a reused frame, which grows only with the
-  // scans and peaks that really are there; a range beyond the frame fails in
-  // the reader before anything of its size is allocated.
-  readFrame(reader_, frameId, scans_, scanBegin, scanEnd, normalization);
+  // The scans are decoded into reused words, which grow only with the scans
+  // and peaks that really are there; a range beyond the frame fails in the
+  // reader before anything of its size is allocated.
+  ScanWords words(scanCounts_, scanPeaks_);
+  decodeScanRange(
+      reader_, frameId, scanBegin, scanEnd, words, [&](std::uint32_t) { words.scanDone(); }, normalization);
 
-  const std::uint64_t scanCount = scans_.getScanCount();
-  const std::uint64_t peakCount = scans_.scanOffsets[scanCount];
-  const std::uint64_t words = scanCount + 2 * peakCount;
-  if (words > kMaxScanWords) throw std::runtime_error("Maximum decompressed frame size exceeded.");
-  const auto bytes = static_cast<std::uint32_t>(4 * words);
+  if (words.size() > kMaxScanWords) throw std::runtime_error("Maximum decompressed frame size exceeded.");
+  const auto bytes = static_cast<std::uint32_t>(4 * words.size());
   if (bytes <= length) {
-    auto* out = static_cast<std::uint32_t*>(buffer);
-    for (std::uint64_t scan = 0; scan < scanCount; ++scan)
-      out[scan] = static_cast<std::uint32_t>(scans_.scanOffsets[scan + 1] - scans_.scanOffsets[scan]);
-    out += scanCount;
-    for (std::uint64_t scan = 0; scan < scanCount; ++scan) {
-      const std::uint64_t first = scans_.scanOffsets[scan];
-      const std::uint64_t n = scans_.scanOffsets[scan + 1] - first;
-      // Until a frame with peaks has been read the arrays have no storage at all.
-      if (n == 0) continue;
-      std::memcpy(out, scans_.indices.data() + first, n * sizeof(std::uint32_t));
-      std::memcpy(out + n, scans_.intensities.data() + first, n * sizeof(std::uint32_t));
-      out += 2 * n;
-    }
+    if (buffer == nullptr) OVRA_THROW_LOCATED(std::invalid_argument("Null buffer passed for the scans."));
+    words.copyTo(static_cast<std::uint32_t*>(buffer));
   }
   return bytes;
 }

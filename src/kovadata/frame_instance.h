@@ -10,7 +10,6 @@
 #include "kova-data-reader/detail/normalization_type.h"
 #include "kova-data-reader/mox_reader.h"
 #include "kova-data-reader/pressure_compensation_strategy.h"
-#include "process-frames/data_frame.h"
 
 namespace ovra::io::kova {
 
@@ -49,7 +48,8 @@ class Instance {
   std::int64_t cachedMzFrameId_ = -1;
   std::shared_ptr<const ovra::calibration::ICalibrationTransformator> cachedMzTrafo_;
   std::optional<double> cachedPeakFinderResolution_;
-  algorithm::DataFrame<std::uint32_t, std::uint32_t> scans_{0, 0, true};
+  std::vector<std::uint32_t> scanCounts_;
+  std::vector<std::uint32_t> scanPeaks_;
 };
 
 // The pressure compensation that an exported strategy value selects.

@@ -7,6 +7,7 @@
 
 #include "foundation/diagnostics/throw.h"
 #include "kovadata/analysis_path.h"
+#include "kovadata/handle_address.h"
 
 namespace ovra::io::kova {
 namespace {
@@ -35,10 +36,7 @@ QelInstance::QelInstance(const char* analysisDirUtf8, bool useRecalibratedState)
               useRecalibratedState ? std::optional(io::calibration::makeDefaultCalibrationStateSelector())
                                    : std::nullopt) {}
 
-QelInstance& qelInstanceOf(std::uint64_t handle) {
-  if (handle == 0) OVRA_THROW_LOCATED(std::invalid_argument("Invalid handle: 0."));
-  return *reinterpret_cast<QelInstance*>(handle);  // NOLINT: a handle is the address of its QelInstance
-}
+QelInstance& qelInstanceOf(std::uint64_t handle) { return objectOfHandle<QelInstance>(handle); }
 
 void QelInstance::mzConversionFunc(std::int64_t frameId, const double* in, double* out, std::uint32_t count,
                                    Instance::MzArrayOperation operation) {

@@ -92,6 +92,42 @@ struct SweptValues {
   }
 };
 
+// How far the slopes of a cell reach. The slope at position k takes the cells
+// k - h .. k + h + 1, h being the half width at k. Widths grow with the index,
+// so a cell reaches further up than its own width says where a wider entry
+// lies ahead. Cells are asked about in ascending order.
+class CellReach {
+ public:
+  explicit CellReach(const variableWidth& widths) : entries_(widths.entries()), widestHalf_(widths.lastWidth() / 2) {}
+
+  // No position below c - h(c) - 1 takes cell c: none has a wider window.
+  std::uint64_t first(std::uint64_t c) {
+    const std::uint64_t h = entries_[entryIndexOf(c)].width / 2;
+    return c > h + 1 ? c - h - 1 : 0;
+  }
+
+  // The last position whose window takes cell c. Every entry that begins
+  // within the widest half width of c may reach back to it.
+  std::uint64_t last(std::uint64_t c) {
+    std::uint64_t last = c;
+    for (std::size_t e = entryIndexOf(c); e < entries_.size() && entries_[e].begin <= c + widestHalf_; ++e) {
+      const std::uint64_t reached = c + entries_[e].width / 2;
+      if (entries_[e].begin <= reached) last = std::max(last, std::min(reached, entries_[e].end));
+    }
+    return last;
+  }
+
+ private:
+  std::size_t entryIndexOf(std::uint64_t p) {
+    while (at_ + 1 < entries_.size() && entries_[at_].end < p) ++at_;
+    return at_;
+  }
+
+  const std::vector<WidthEntry>& entries_;
+  std::uint64_t widestHalf_;
+  std::size_t at_ = 0;
+};
+
 }  // namespace
 
 SumPeakFinder::SumPeakFinder(double indexOffset, double resolution)
@@ -151,16 +187,15 @@ void SumPeakFinder::findPeaksAround(std::span<const std::int32_t> profile, std::
   const SweptValues values{profile, ranges, sums};
   PeakDetector detector(widths_, n, 0, 0);
 
-  // A cell reaches the slopes of the positions up to one half width plus one
-  // away, so beyond that every slope is zero and changes nothing.
-  const std::uint64_t reach = widths_.lastWidth() / 2 + 1;
+  CellReach reach(widths_);
   std::size_t range = 0;
   for (std::size_t c = 0; c < cells.size() && range < ranges.size();) {
-    const std::uint64_t first = cells[c] > reach ? cells[c] - reach : 0;
-    std::uint64_t last = std::min(cells[c] + reach, n - 1);
-    for (++c; c < cells.size() && cells[c] <= last + 1 + reach; ++c) last = std::min(cells[c] + reach, n - 1);
+    const std::uint64_t first = reach.first(cells[c]);
+    std::uint64_t last = std::min(reach.last(cells[c]), n - 1);
+    for (++c; c < cells.size() && reach.first(cells[c]) <= last + 1; ++c)
+      last = std::max(last, std::min(reach.last(cells[c]), n - 1));
     // The slopes of the stretch and the window sums of peaks near it.
-    const std::uint64_t margin = reach + 2;
+    const std::uint64_t margin = widths_.indexForIndex(last).width / 2 + 3;
     sums.hold(first > margin ? first - margin : 0, std::min(last + margin, n - 1));
 
     for (std::uint64_t k = first; k <= last; ++k) {

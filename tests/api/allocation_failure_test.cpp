@@ -44,6 +44,18 @@ void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+// The non-throwing forms too (the standard library's temporary buffers use
+// them), so that every allocation and its release meet in malloc and free.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 
 namespace {
 
@@ -146,6 +158,25 @@ TEST_F(AllocationFailure, ReadsAndConversionsFailWithATextOrSucceed) {
     });
   // Nothing that failed on the way stays broken.
   EXPECT_EQ(kova_api_test::rawScans(handle, 1, 0, 3), expected);
+  kova_close(handle);
+}
+
+// Storing a text longer than the one before needs memory of its own; when
+// that fails, a shorter text stands in and the export still returns.
+TEST_F(AllocationFailure, AFailureWhoseTextFindsNoMemoryStillReturns) {
+  const std::uint64_t handle = kova_open(path().c_str(), 0);
+  ASSERT_NE(handle, 0u) << frameError();
+  const std::string text = "scan_end must be > scan_begin";
+  ASSERT_GT(text.size(), std::string(kEarlierError).size());
+  std::uint32_t word = 0;
+  for (bool rest : {false, true})
+    failEachAllocationIn(1, rest, [&] {
+      const std::uint32_t size = kova_read_scans_internal(handle, 1, 3, 3, &word, sizeof word);
+      FailingAllocation::disarm();
+      EXPECT_EQ(size, 0u);
+      const std::string error = frameError();
+      EXPECT_TRUE(error == text || error == "Out of memory." || error == "std::bad_alloc") << error;
+    });
   kova_close(handle);
 }
 

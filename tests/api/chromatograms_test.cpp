@@ -327,6 +327,35 @@ TEST_F(ChromatogramSmallRun, BadWindowsGiveZerosAndLeaveTheOtherJobsAlone) {
   for (std::int64_t id : {6, 9}) EXPECT_THAT(client.traces.at(id), ElementsAre(Trace{})) << id;
 }
 
+// A sink that extracts chromatograms of its own on the same thread gets them
+// right, and the outer extraction goes on unharmed.
+TEST_F(ChromatogramSmallRun, ASinkMayStartAnExtractionOfItsOwn) {
+  struct Nesting : Client {
+    std::uint64_t handle = 0;
+    KovaChromatogramJob innerJob{};
+    std::map<std::int64_t, std::vector<Trace>> inner;
+    static std::uint32_t collectAndNest(std::int64_t id, std::uint32_t count, const std::int64_t* frames,
+                                        const std::uint64_t* sums, void* data) {
+      auto& outer = *static_cast<Nesting*>(data);
+      if (outer.inner.empty()) {
+        Client nested;
+        nested.jobs = {outer.innerJob};
+        EXPECT_EQ(nested.run(outer.handle), 1u) << frameError();
+        outer.inner = nested.traces;
+      }
+      return collect(id, count, frames, sums, data);
+    }
+  } client;
+  client.handle = handle_;
+  client.innerJob = all(5, 2, 4);
+  client.jobs = {all(1, 1, 2), all(2, 1, 9)};
+  ASSERT_EQ(kova_extract_chromatograms(handle_, Client::generate, Nesting::collectAndNest, &client), 1u)
+      << frameError();
+  EXPECT_THAT(client.inner.at(5), ElementsAre(Trace{{2, 3}, {202, 303}}));
+  EXPECT_THAT(client.traces.at(1), ElementsAre(Trace{{1}, {101}}));
+  EXPECT_THAT(client.traces.at(2), ElementsAre(Trace{{1, 2, 3, 4}, {101, 202, 303, 404}}));
+}
+
 TEST_F(ChromatogramSmallRun, NoJobsMeansNoSinkCall) {
   Client client;
   ASSERT_EQ(client.run(handle_), 1u) << frameError();

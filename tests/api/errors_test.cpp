@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -64,6 +65,11 @@ TEST(CrossSection, MasonSchampValuesAndInverse) {
   EXPECT_NE(kova_oneoverk0_to_ccs_for_mz(1.0, -2, 500), kova_oneoverk0_to_ccs_for_mz(1.0, 2, 500));
   EXPECT_EQ(kova_oneoverk0_to_ccs_for_mz(1.0, 0, 500), 0.0);
   EXPECT_TRUE(std::isinf(kova_ccs_to_oneoverk0_for_mz(300, 0, 500)));
+  // The lowest charge has a magnitude too, although no int32 holds it.
+  const int32_t lowest = std::numeric_limits<int32_t>::min();
+  const double ccs = kova_oneoverk0_to_ccs_for_mz(1.0, lowest, 500);
+  EXPECT_GT(ccs, 0.0);
+  EXPECT_NEAR(kova_ccs_to_oneoverk0_for_mz(ccs, lowest, 500), 1.0, 1e-12);
 }
 
 }  // namespace

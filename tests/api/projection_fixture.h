@@ -6,10 +6,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "analysis_fixture.h"
 #include "kovadata/kovavisualization.h"
@@ -60,6 +62,14 @@ kova_test::Analysis evenFrames(int count, Intensity intensity, std::uint32_t sca
 
 class ProjectionTest : public kova_api_test::AnalysisTest {
  protected:
+  // Named after the process too: runs of the same tests from other builds may
+  // share the temporary folder.
+  ProjectionTest() {
+    const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::filesystem::path(::testing::TempDir()) /
+              ("kova_vis_" + std::to_string(::getpid()) + "_" + test.test_suite_name() + "_" + test.name());
+  }
+
   std::uint64_t handle_ = 0;
 
   void TearDown() override {

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,6 +63,33 @@ TEST_F(ProjectionHandle, NewHandleIsIdleAndHoldsEmptyImages) {
   EXPECT_EQ(plot(kova_vis_get_spectrum_line_plot, 100, 100).size(), 0u);
 }
 
+// The recalibration state here stores 1/K0 = v / 150 where the analysis has
+// v / 125, so the peak at scan 45 (193.75 V) lies at 1.29 instead of 1.55.
+TEST_F(ProjectionHandle, OpensTheRecalibratedStateOnRequest) {
+  kova_test::Analysis analysis = evenFrames(
+      5, [](int) { return 100; }, 90);
+  kova_test::RecalibrationState state;
+  state.mobilityCalibrations[0].c[7] = 150.0;
+  kova_test::mapAllFrames(state, 5);
+  analysis.recalibration.emplace().states = {state};
+  open(analysis);
+  const std::uint64_t recalibrated = kova_vis_open(folder_.string().c_str(), 1);
+  ASSERT_NE(recalibrated, 0u) << lastError();
+
+  const Ranges ranges = {0.5, 5.5, 1.0, 1.7, 400.0, 600.0};
+  const Sides sides = {1, 1, 1, 1, 7, 1};
+  const auto brightestMobilityBin = [&](std::uint64_t handle) {
+    EXPECT_NE(kova_vis_calculate_async(handle, ranges.data(), sides.data()), 0) << lastError();
+    EXPECT_EQ(kova_vis_wait_complete(handle), 1u) << lastError();
+    std::vector<float> bins(7);
+    EXPECT_EQ(kova_vis_get_image_mob_mz(handle, KOVA_VIS_LINEAR, bins.data(), 7), 7u);
+    return std::max_element(bins.begin(), bins.end()) - bins.begin();
+  };
+  EXPECT_EQ(brightestMobilityBin(handle_), 5);
+  EXPECT_EQ(brightestMobilityBin(recalibrated), 2);
+  kova_vis_close(recalibrated);
+}
+
 TEST_F(ProjectionHandle, NullStateArgumentsAreSkipped) {
   open(evenFrames(3, [](int) { return 1; }));
   int64_t id = -1;
@@ -113,6 +142,37 @@ TEST_F(ProjectionHandle, RefusesUnknownTransformations) {
     EXPECT_EQ(lastError(), message);
   }
   EXPECT_EQ(c_vis_image_rt_mz(handle_, KOVA_VIS_LOG, nullptr, 0), 4u * 5u);
+}
+
+TEST_F(ProjectionHandle, ZeroHandleFailsInEveryExport) {
+  const double ranges[6] = {0.0, 10.0, 0.5, 1.5, 100.0, 200.0};
+  const uint32_t sides[6] = {2, 2, 2, 2, 2, 2};
+  int64_t id = 0;
+  float progress = 0;
+  uint8_t completed = 0;
+  float pixel = 0;
+  kova_vis_line line{};
+  const struct {
+    const char* name;
+    std::function<int64_t()> call;
+  } cases[] = {
+      {"calculate", [&] { return kova_vis_calculate_async(0, ranges, sides); }},
+      {"cancel", [] { return kova_vis_cancel(0); }},
+      {"wait", [] { return kova_vis_wait(0, 0); }},
+      {"wait_complete", [] { return kova_vis_wait_complete(0); }},
+      {"get_state", [&] { return kova_vis_get_state(0, &id, &progress, &completed); }},
+      {"rt_mob", [&] { return kova_vis_get_image_rt_mob(0, KOVA_VIS_LINEAR, &pixel, 1); }},
+      {"rt_mz", [&] { return kova_vis_get_image_rt_mz(0, KOVA_VIS_LINEAR, &pixel, 1); }},
+      {"mob_mz", [&] { return kova_vis_get_image_mob_mz(0, KOVA_VIS_LINEAR, &pixel, 1); }},
+      {"spectrum", [&] { return kova_vis_get_spectrum_line_plot(0, 10, 10, KOVA_VIS_LINEAR, &line, 1); }},
+      {"mobilogram", [&] { return kova_vis_get_mobilogram_line_plot(0, 10, 10, KOVA_VIS_LINEAR, &line, 1); }},
+      {"chromatogram", [&] { return kova_vis_get_chromatogram_line_plot(0, 10, 10, KOVA_VIS_LINEAR, &line, 1); }},
+  };
+  for (const auto& c : cases) {
+    kova_vis_open(nullptr, 0);  // stores another text first
+    EXPECT_EQ(c.call(), 0) << c.name;
+    EXPECT_EQ(lastError(), "Invalid handle: 0.") << c.name;
+  }
 }
 
 TEST_F(ProjectionHandle, CloseOfZeroDoesNothingAndCloseStopsARunningJob) {

@@ -88,6 +88,18 @@ std::vector<std::uint64_t> nonZeroCells(const std::vector<std::int32_t>& y) {
   return cells;
 }
 
+// A finder for each path. The width table is built on first use: it is built
+// here so that a test knows where the widths change.
+struct Finders {
+  SumPeakFinder dense, swept;
+  Finders(double indexOffset, double resolution, std::size_t n)
+      : dense(indexOffset, resolution), swept(indexOffset, resolution) {
+    Centroids warmUp;
+    dense.findPeaks(std::vector<std::int32_t>(n, 0), 0, warmUp.sink());
+  }
+  const variableWidth& widths() const { return dense.widths(); }
+};
+
 TEST(SparseSweep, GivesTheDensePeaksBitForBit) {
   const struct {
     const char* what;
@@ -108,30 +120,57 @@ TEST(SparseSweep, GivesTheDensePeaksBitForBit) {
   for (const auto& s : scenarios) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
       ProfileMaker maker(seed);
-      SumPeakFinder dense(s.indexOffset, s.resolution);
-      SumPeakFinder swept(s.indexOffset, s.resolution);
-      // The table is built on first use: build it to know where widths change.
-      Centroids warmUp;
-      dense.findPeaks(std::vector<std::int32_t>(s.n, 0), 0, warmUp.sink());
-      const auto y = maker.make(s.n, s.patterns, dense.widths());
+      Finders finders(s.indexOffset, s.resolution, s.n);
+      const auto y = maker.make(s.n, s.patterns, finders.widths());
 
       Centroids expected;
-      dense.findPeaks(y, 0, expected.sink());
+      finders.dense.findPeaks(y, 0, expected.sink());
       auto cells = nonZeroCells(y);
       Centroids exact;
-      swept.findPeaksAround(y, cells, exact.sink());
+      finders.swept.findPeaksAround(y, cells, exact.sink());
       EXPECT_EQ(bitsOf(exact), bitsOf(expected)) << s.what << ", seed " << seed;
 
       // Listing zero cells too changes nothing.
       for (std::size_t k = maker.below(20); k > 0; --k) cells.push_back(maker.below(s.n));
       std::sort(cells.begin(), cells.end());
       Centroids loose;
-      swept.findPeaksAround(y, cells, loose.sink());
+      finders.swept.findPeaksAround(y, cells, loose.sink());
       EXPECT_EQ(bitsOf(loose), bitsOf(expected)) << s.what << ", seed " << seed << " with zero cells listed";
       peaksCompared += expected.positions.size();
     }
   }
   EXPECT_GT(peaksCompared, 2000u);
+}
+
+// Isolated cells, some in flat pairs, all around every width change, where a
+// cell just below the change is taken by windows of the wider entry beyond its
+// own half width and the stretches are short and far apart.
+TEST(SparseSweep, IsolatedCellsAroundWidthChanges) {
+  const struct {
+    double indexOffset, resolution;
+    std::size_t n;
+  } scenarios[] = {{0.0, 50.0, 12000}, {-300.0, 50.0, 8000}, {0.0, 20.0, 2000}, {1234.5, 15000.0, 400000}};
+  for (const auto& s : scenarios) {
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+      ProfileMaker maker(seed);
+      Finders finders(s.indexOffset, s.resolution, s.n);
+      std::vector<std::int32_t> y(s.n, 0);
+      for (const auto& entry : finders.widths().entries()) {
+        const std::size_t span = entry.width + 4;
+        if (entry.begin < span || entry.begin + 2 >= s.n) continue;
+        for (std::size_t k = 1 + maker.below(3); k > 0; --k) {
+          const std::size_t cell = entry.begin - span + maker.below(span + 2);
+          y[cell] = static_cast<std::int32_t>(1 + maker.below(500));
+          if (maker.below(3) == 0) y[cell + 1] = y[cell];
+        }
+      }
+      Centroids expected;
+      finders.dense.findPeaks(y, 0, expected.sink());
+      Centroids exact;
+      finders.swept.findPeaksAround(y, nonZeroCells(y), exact.sink());
+      EXPECT_EQ(bitsOf(exact), bitsOf(expected)) << "resolution " << s.resolution << ", seed " << seed;
+    }
+  }
 }
 
 TEST(SparseSweep, RejectsUnsortedCells) {

@@ -25,7 +25,8 @@ std::unique_ptr<T> cloneAs(const T& object) {
   if (typed == nullptr)
     throw std::runtime_error(std::string("Clone() did not return an object of type ") + typeid(T).name() +
                              "; this means there's an error in the object's Clone() implementation.");
-  copy.release();
+  // The typed pointer takes over the object that `copy` gives up.
+  static_cast<void>(copy.release());
   return std::unique_ptr<T>(typed);
 }
 

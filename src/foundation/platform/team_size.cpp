@@ -15,9 +15,14 @@ constexpr int kNotSet = 0;
 
 std::atomic<int> chosenSize{kNotSet};
 
+// Asked once: the C library finds the hardware threads by reading a file, and
+// every parallel loop needs the bound.
 int largestUsefulSize() {
-  const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-  return static_cast<int>(std::min<unsigned>(hardware * kMaxThreadsPerCore, INT32_MAX));
+  static const int largest = [] {
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<int>(std::min<unsigned>(hardware * kMaxThreadsPerCore, INT32_MAX));
+  }();
+  return largest;
 }
 
 void useOneThreadAfterFork() { chosenSize.store(1); }

@@ -14,7 +14,8 @@ SqliteStatement::SqliteStatement(sqlite3* connection, sqlite3_stmt* statement) n
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     : connection_(other.connection_), statement_(std::exchange(other.statement_, nullptr)) {}
 
-SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) {
+// May throw: see the declaration.
+SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) {  // NOLINT(performance-noexcept-move-constructor)
   if (this != &other) {
     finalize();
     connection_ = other.connection_;

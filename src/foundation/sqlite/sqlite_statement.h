@@ -16,7 +16,7 @@ class SqliteStatement {
   SqliteStatement(SqliteStatement&& other) noexcept;
   // Finalizes the statement held so far first; when that fails the error
   // propagates and nothing is moved.
-  SqliteStatement& operator=(SqliteStatement&& other);
+  SqliteStatement& operator=(SqliteStatement&& other);  // NOLINT(performance-noexcept-move-constructor)
   SqliteStatement(const SqliteStatement&) = delete;
   SqliteStatement& operator=(const SqliteStatement&) = delete;
   ~SqliteStatement();

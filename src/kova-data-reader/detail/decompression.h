@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -55,10 +56,19 @@ void decodeRLE2(std::int64_t frameId, std::uint32_t scan, std::span<const unsign
   if (begin > end || end > words.wordCount())
     OVRA_THROW_LOCATED(CorruptScanDataError(frameId, scan, "Scan words lie outside the frame data."));
   detail::expectPeaks(sink, (end - begin) / 2);
+  // The planes are unpacked a cache-sized chunk at a time, which is cheaper
+  // than gathering the four bytes of every word one by one. A chunk holds
+  // whole pairs, since the scan does.
+  constexpr std::size_t kChunkWords = 1024;
+  std::array<std::uint32_t, kChunkWords> chunk;
   std::uint32_t sum = 0;
-  for (std::uint32_t i = begin; i < end; i += 2) {
-    sum += words[i];
-    sink(sum - 1, words[i + 1]);
+  for (std::size_t first = begin; first < end; first += kChunkWords) {
+    const std::size_t count = std::min<std::size_t>(kChunkWords, end - first);
+    words.unpack(first, count, chunk.data());
+    for (std::size_t k = 0; k < count; k += 2) {
+      sum += chunk[k];
+      sink(sum - 1, chunk[k + 1]);
+    }
   }
 }
 

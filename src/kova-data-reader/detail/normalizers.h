@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,15 +21,31 @@ inline std::uint32_t normalizeIntensity(std::uint32_t v, double factor, double o
   return static_cast<std::uint32_t>(numeric::truncateToInteger<std::int64_t>(static_cast<double>(v) * factor + offset));
 }
 
+// Whether every 32-bit intensity scaled by `factor` and moved by `offset`
+// stays well inside 64 bits; false for NaN and infinite factors. Then the
+// checked truncation above is a plain cast, and the decode loop can skip it.
+inline bool scalingStaysInRange(double factor, double offset) {
+  constexpr double kLargestScaled = 0x1p62;
+  constexpr double kLargestIntensity = 0x1p32;
+  return std::abs(factor) * kLargestIntensity + std::abs(offset) < kLargestScaled;
+}
+
+inline std::uint32_t normalizeIntensity(std::uint32_t v, double factor, double offset, bool staysInRange) {
+  if (staysInRange)
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(static_cast<double>(v) * factor + offset));
+  return normalizeIntensity(v, factor, offset);
+}
+
 // Scales intensities to 100 ms of accumulation, rounding.
 template <class Sink>
 struct Normalizer_AccuTime_100ms {
   static constexpr double kOffset = 0.5;
   Sink& sink;
   double factor;
+  bool staysInRange = scalingStaysInRange(factor, kOffset);
 
   void operator()(std::uint32_t index, std::uint32_t intensity) {
-    sink(index, normalizeIntensity(intensity, factor, kOffset));
+    sink(index, normalizeIntensity(intensity, factor, kOffset, staysInRange));
   }
   void expectAtMost(std::size_t atMost) { expectPeaks(sink, atMost); }
 };
@@ -40,9 +57,10 @@ struct Normalizer_DutyCycle {
   Sink& sink;
   double factor;
   double offset = kOffset;
+  bool staysInRange = scalingStaysInRange(factor, offset);
 
   void operator()(std::uint32_t index, std::uint32_t intensity) {
-    sink(index, normalizeIntensity(intensity, factor, offset));
+    sink(index, normalizeIntensity(intensity, factor, offset, staysInRange));
   }
   void expectAtMost(std::size_t atMost) { expectPeaks(sink, atMost); }
 };

@@ -65,7 +65,11 @@ void collectFrame(Reader& reader, std::int64_t frameId, Frame& frame, std::uint3
       reader, frameId, scanBegin, scanEnd, collector, [&](std::uint32_t) { collector.scanDone(); }, normalization);
 }
 
-inline bool keepEveryPeak(std::uint32_t, std::uint32_t) { return true; }
+// An object rather than a function, so that the test is inlined away instead
+// of being called through a pointer for every peak.
+struct KeepEveryPeak {
+  bool operator()(std::uint32_t, std::uint32_t) const { return true; }
+};
 
 }  // namespace detail
 
@@ -76,7 +80,7 @@ void readFrame(Reader& reader, std::int64_t frameId, algorithm::DataFrame<std::u
                std::int64_t scanBegin, std::int64_t scanEnd) {
   const auto end = boost::numeric_cast<std::uint32_t>(scanEnd);
   const auto begin = boost::numeric_cast<std::uint32_t>(scanBegin);
-  detail::collectFrame(reader, frameId, frame, begin, end, detail::keepEveryPeak);
+  detail::collectFrame(reader, frameId, frame, begin, end, detail::KeepEveryPeak{});
 }
 
 // The scan-reading form: every peak of the scans [scanBegin, scanEnd),
@@ -84,7 +88,7 @@ void readFrame(Reader& reader, std::int64_t frameId, algorithm::DataFrame<std::u
 template <class Reader>
 void readFrame(Reader& reader, std::int64_t frameId, algorithm::DataFrame<std::uint32_t, std::uint32_t>& frame,
                std::uint32_t scanBegin, std::uint32_t scanEnd, NormalizationType normalization) {
-  detail::collectFrame(reader, frameId, frame, scanBegin, scanEnd, detail::keepEveryPeak, normalization);
+  detail::collectFrame(reader, frameId, frame, scanBegin, scanEnd, detail::KeepEveryPeak{}, normalization);
 }
 
 // The spectra form: peaks whose normalised intensity is not 0.

@@ -23,7 +23,7 @@ double PeakDetector::crossingPosition() const {
   else
     // A flat top: the middle of its run of zero slopes, in whole indices (the
     // indices are integers, so an even run rounds down).
-    u = static_cast<double>(positive + (negative - positive) / 2 + 1);
+    u = static_cast<double>(positive + (negative - positive) / 2 + 1);  // NOLINT(bugprone-integer-division)
   return u - static_cast<double>(pad_);
 }
 
