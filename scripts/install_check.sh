@@ -69,11 +69,19 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" --target kova_example kova_make_sample >/dev/null
 sample="build/$preset/sample"
 [[ -f "$sample/analysis.mox" ]] || "build/$preset/bin/kova_make_sample" "$sample"
-"build/$preset/bin/kova_example" "$sample" >"$scratch/in-tree.txt"
-LD_LIBRARY_PATH="$prefix/lib" "$scratch/pkg-config-client" "$sample" >"$scratch/pkg-config.txt"
-"$scratch/cmake-client/kova_client" "$sample" >"$scratch/cmake.txt"
-diff -u "$scratch/in-tree.txt" "$scratch/pkg-config.txt"
-diff -u "$scratch/in-tree.txt" "$scratch/cmake.txt"
+# Each run writes its heat map to the same path, so that the texts compare
+# whole; the images must be the same too.
+image="$scratch/heatmap.pgm"
+"build/$preset/bin/kova_example" "$sample" "$image" >"$scratch/in-tree.txt"
+mv "$image" "$scratch/in-tree.pgm"
+LD_LIBRARY_PATH="$prefix/lib" "$scratch/pkg-config-client" "$sample" "$image" >"$scratch/pkg-config.txt"
+mv "$image" "$scratch/pkg-config.pgm"
+"$scratch/cmake-client/kova_client" "$sample" "$image" >"$scratch/cmake.txt"
+mv "$image" "$scratch/cmake.pgm"
+for client in pkg-config cmake; do
+  diff -u "$scratch/in-tree.txt" "$scratch/$client.txt"
+  cmp "$scratch/in-tree.pgm" "$scratch/$client.pgm"
+done
 
 # The Python example's first line is the C example's, and its strongest peak
 # is the first row of the C example's table.

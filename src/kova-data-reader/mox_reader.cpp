@@ -6,9 +6,9 @@
 namespace ovra::io::kova {
 
 MoxReader::MoxReader(const boost::filesystem::path& folder,
-                     std::optional<io::calibration::CalibrationStateSelector> selector,
+                     const std::optional<io::calibration::CalibrationStateSelector>& selector,
                      std::optional<FastIndexToMzApproximation> approximation, PressureCompensationStrategy strategy)
-    : ReaderImplForwarder(createReaderImpl(folder, std::move(selector), approximation, strategy, true)) {
+    : ReaderImplForwarder(createReaderImpl(folder, selector, approximation, strategy, true)) {
   decoding_.binWarningIssued.clear();
   decoding_.compressionType = readCompressionType(*this, {PerScanLzf, PerFrameZstd});
   decoding_.maxIndex = readMaxIndex(*this);

@@ -23,7 +23,8 @@ namespace ovra::io::kova {
 // frame (zstd). One reader serves one thread at a time.
 class MoxReader : public ReaderImplForwarder {
  public:
-  MoxReader(const boost::filesystem::path& folder, std::optional<io::calibration::CalibrationStateSelector> selector,
+  MoxReader(const boost::filesystem::path& folder,
+            const std::optional<io::calibration::CalibrationStateSelector>& selector,
             std::optional<FastIndexToMzApproximation> approximation, PressureCompensationStrategy strategy);
 
   // Valid for the reader's life.

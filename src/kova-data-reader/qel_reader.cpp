@@ -6,9 +6,8 @@
 namespace ovra::io::kova {
 
 QelReader::QelReader(const boost::filesystem::path& folder,
-                     std::optional<io::calibration::CalibrationStateSelector> selector)
-    : ReaderImplForwarder(
-          createReaderImpl(folder, std::move(selector), std::nullopt, PressureCompensationStrategy::None, false)) {
+                     const std::optional<io::calibration::CalibrationStateSelector>& selector)
+    : ReaderImplForwarder(createReaderImpl(folder, selector, std::nullopt, PressureCompensationStrategy::None, false)) {
   readCompressionType(*this, {SpectrumOnly});
   readDigitizerNumSamples(*this);
 }

@@ -16,7 +16,8 @@ namespace ovra::io::kova {
 // serves one thread at a time.
 class QelReader : public ReaderImplForwarder {
  public:
-  QelReader(const boost::filesystem::path& folder, std::optional<io::calibration::CalibrationStateSelector> selector);
+  QelReader(const boost::filesystem::path& folder,
+            const std::optional<io::calibration::CalibrationStateSelector>& selector);
 
   // Fills each wanted (non-null) array with the frame's line spectrum.
   void readLineSpectrum(std::int64_t frameId, std::vector<double>* positions, std::vector<float>* intensities,
