@@ -91,4 +91,8 @@ read -r index scan intensity mz _ < <(sed -n 3p "$scratch/in-tree.txt")
 grep -qx "strongest peak: index $index, scan $scan, intensity $intensity, m/z $mz" "$scratch/python.txt" ||
   { echo "the Python example disagrees with the C example:" >&2; cat "$scratch/python.txt" >&2; exit 1; }
 cat "$scratch/python.txt"
+
+# The README shows the Python example whole; it must be the file that ran.
+diff -u examples/read_frame.py <(awk '/^```python/{f=1; next} /^```/{f=0} f' README.md) ||
+  { echo "README's Python lines differ from examples/read_frame.py" >&2; exit 1; }
 echo "Install check passed"
