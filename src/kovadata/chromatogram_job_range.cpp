@@ -26,11 +26,12 @@ bool isWindow(double min, double max) { return min <= max; }
 }  // namespace
 
 std::optional<ChromatogramJobRange> ChromatogramFrameContext::rangeOf(const KovaChromatogramJob& job) {
-  // Comparisons with NaN are false, so a NaN bound counts as reversed.
-  if (!isWindow(job.mz_min, job.mz_max) || !isWindow(job.oneoverk0_min, job.oneoverk0_max)) return std::nullopt;
-
+  // Every job in progress needs the frame's calibrations, even one whose
+  // windows turn out empty: a frame without them fails the extraction.
   const auto& mz = mzTrafo();
   const auto& mobility = mobilityTrafo();
+  // Comparisons with NaN are false, so a NaN bound counts as reversed.
+  if (!isWindow(job.mz_min, job.mz_max) || !isWindow(job.oneoverk0_min, job.oneoverk0_max)) return std::nullopt;
   // Scan numbers fall as 1/K0 rises: the upper bound gives the first scan.
   const double firstScan = std::floor(mobility.oneOverK0ToScanNum(job.oneoverk0_max));
   const double endScan = std::ceil(mobility.oneOverK0ToScanNum(job.oneoverk0_min));

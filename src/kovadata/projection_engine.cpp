@@ -185,7 +185,11 @@ void ProjectionEngine::throwIfFailed() const {
 
 ProjectionJobState ProjectionEngine::state() const {
   const std::lock_guard lock(engineMutex_);
-  return {jobCounter_, progress_, completed_};
+  // Completed first: a completion stores the final progress before the flag,
+  // so a job read as completed never shows the progress of before its end,
+  // which would read as a failure.
+  const bool completed = completed_;
+  return {jobCounter_, progress_, completed};
 }
 
 }  // namespace ovra::io::kova

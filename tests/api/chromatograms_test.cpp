@@ -464,10 +464,13 @@ TEST_F(Chromatograms, AMissingCalibrationEndsTheCallWithItsText) {
     before.jobs = {job(1, 1, 3, mz5, mz30, 0.1, 5)};
     ASSERT_EQ(before.run(handle), 1u) << frameError();
     EXPECT_THAT(before.traces.at(1), ElementsAre(Trace{{1, 2}, {1, 2}}));
-    Client reaching;
-    reaching.jobs = {job(1, 1, 9, mz5, mz30, 0.1, 5)};
-    EXPECT_EQ(reaching.run(handle), 0u);
-    EXPECT_EQ(frameError(), missing);
+    // Also when the only job reaching the frame has reversed windows.
+    for (const auto& reaching : {job(1, 1, 9, mz5, mz30, 0.1, 5), job(1, 1, 9, mz30, mz5, 5, 0.1)}) {
+      Client client;
+      client.jobs = {reaching};
+      EXPECT_EQ(client.run(handle), 0u);
+      EXPECT_EQ(frameError(), missing);
+    }
     kova_close(handle);
   }
 }

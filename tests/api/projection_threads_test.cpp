@@ -86,6 +86,30 @@ TEST_F(ProjectionThreads, RestartsCopiesAndWaitsRunSideBySide) {
 
 // Two handles on one analysis share nothing: each has its reader, worker and
 // counter.
+// A job without frames reaches progress 1 only in its completion: a state
+// read just then must not pair the completed flag with the progress of
+// before, which is what a failed job shows.
+TEST_F(ProjectionThreads, AJobReadAsCompletedShowsItsFinalProgress) {
+  open(evenFrames(5, [](int) { return 9; }));
+  constexpr int kJobs = 3000;
+  constexpr Ranges kNoFrames = {1000.0, 2000.0, 0.2, 3.0, 400.0, 600.0};
+  std::atomic<bool> done{false};
+  std::atomic<int> mixedStates{0};
+  std::thread poller([&] {
+    while (!done) {
+      const JobState state = stateOf(handle_);
+      if (state.completed == 1 && state.progress != 1.0f) ++mixedStates;
+    }
+  });
+  for (int i = 0; i < kJobs; ++i) {
+    ASSERT_EQ(start(kNoFrames), i + 1);
+    ASSERT_EQ(kova_vis_wait_complete(handle_), 1u) << lastError();
+  }
+  done = true;
+  poller.join();
+  EXPECT_EQ(mixedStates, 0);
+}
+
 TEST_F(ProjectionThreads, HandlesOfOneAnalysisWorkIndependently) {
   open(evenFrames(
       800, [](int i) { return i; }, 20));
