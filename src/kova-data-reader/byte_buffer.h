@@ -12,8 +12,11 @@ namespace ovra::io::kova {
 // touching of that much memory.
 class ByteBuffer {
  public:
-  explicit ByteBuffer(std::size_t zeroBytes)
-      : storage_(std::make_unique<unsigned char[]>(zeroBytes)), capacity_(zeroBytes), size_(zeroBytes) {}
+  // Starts empty with room for `capacity` bytes. The room is not cleared: an
+  // open reserves tens of megabytes this way, and clearing them took most of
+  // the time of opening an analysis.
+  explicit ByteBuffer(std::size_t capacity)
+      : storage_(std::make_unique_for_overwrite<unsigned char[]>(capacity)), capacity_(capacity), size_(0) {}
 
   std::size_t size() const { return size_; }
   std::size_t capacity() const { return capacity_; }
