@@ -142,8 +142,10 @@ inline void addToMobMzColumn(const PeakTarget& target, std::uint16_t column, flo
 }
 
 // Asks the cache for the cell of a peak that comes later: the cells lie far
-// apart, and without the hint each peak would wait for its own.
-void prefetchCell(const PeakTarget& target, double index) {
+// apart, and without the hint each peak would wait for its own. Inlined by
+// force: a function whose only effect is a prefetch counts as free of effects,
+// and GCC drops the calls to it.
+[[gnu::always_inline]] inline void prefetchCell(const PeakTarget& target, double index) {
   const Neighbours indices = neighboursOf(target.scale * index + target.shift, target.firstIndex, target.cells.size());
   if (indices.onAxis && indices.lower >= 0)
     _mm_prefetch(reinterpret_cast<const char*>(&target.cells[static_cast<std::size_t>(indices.lower)]), _MM_HINT_T0);
