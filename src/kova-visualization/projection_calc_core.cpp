@@ -133,17 +133,49 @@ struct PeakTarget {
   std::int32_t rtMzRow;
 };
 
+// A peak's parts for the pixels of one column: in the upper scan's row and in
+// the lower scan's.
+struct RowParts {
+  float upper;
+  float lower;
+};
+
 // Upper scan first: where both scans share a row, the order of the two sums
 // decides the rounding.
-inline void addToMobMzColumn(const PeakTarget& target, std::uint16_t column, float upperScanPart, float lowerScanPart) {
+inline void addToMobMzColumn(const PeakTarget& target, std::uint16_t column, RowParts parts) {
   if (column >= target.mobMz.width()) return;
-  if (target.upperRow != kNoBin) target.mobMz(column, target.upperRow) += upperScanPart;
-  if (target.lowerRow != kNoBin) target.mobMz(column, target.lowerRow) += lowerScanPart;
+  if (target.upperRow != kNoBin) target.mobMz(column, target.upperRow) += parts.upper;
+  if (target.lowerRow != kNoBin) target.mobMz(column, target.lowerRow) += parts.lower;
+}
+
+// Nearly always both core indices of a peak lie in one column. Each pixel then
+// takes the parts of both indices in one load and one store: the additions and
+// their order stay those of addToMobMzColumn for the lower index, then the
+// upper, but a sum no longer waits for the one before to pass through memory.
+inline void addToSharedMobMzColumn(const PeakTarget& target, std::uint16_t column, RowParts lowerIndex,
+                                   RowParts upperIndex) {
+  if (column >= target.mobMz.width()) return;
+  if (target.upperRow == target.lowerRow) {
+    if (target.upperRow == kNoBin) return;
+    float& pixel = target.mobMz(column, target.upperRow);
+    pixel = pixel + lowerIndex.upper + lowerIndex.lower + upperIndex.upper + upperIndex.lower;
+    return;
+  }
+  if (target.upperRow != kNoBin) {
+    float& pixel = target.mobMz(column, target.upperRow);
+    pixel = pixel + lowerIndex.upper + upperIndex.upper;
+  }
+  if (target.lowerRow != kNoBin) {
+    float& pixel = target.mobMz(column, target.lowerRow);
+    pixel = pixel + lowerIndex.lower + upperIndex.lower;
+  }
 }
 
 // Asks the cache for the cell of a peak that comes later: the cells lie far
-// apart, and without the hint each peak would wait for its own.
-void prefetchCell(const PeakTarget& target, double index) {
+// apart, and without the hint each peak would wait for its own. Inlined by
+// force: a function whose only effect is a prefetch counts as free of effects,
+// and GCC drops the calls to it.
+[[gnu::always_inline]] inline void prefetchCell(const PeakTarget& target, double index) {
   const Neighbours indices = neighboursOf(target.scale * index + target.shift, target.firstIndex, target.cells.size());
   if (indices.onAxis && indices.lower >= 0)
     _mm_prefetch(reinterpret_cast<const char*>(&target.cells[static_cast<std::size_t>(indices.lower)]), _MM_HINT_T0);
@@ -165,14 +197,29 @@ void addPeak(const PeakTarget& target, double index, float v) {
   if (target.onMobMzImage) {
     const float upperScanPart = v * target.upperScanWeight;
     const float lowerScanPart = v * target.lowerScanWeight;
-    addToMobMzColumn(target, lowerBins.mobMz, upperScanPart * wi, lowerScanPart * wi);
-    addToMobMzColumn(target, upperBins.mobMz, upperScanPart * (1 - wi), lowerScanPart * (1 - wi));
+    const RowParts lowerIndex = {upperScanPart * wi, lowerScanPart * wi};
+    const RowParts upperIndex = {upperScanPart * (1 - wi), lowerScanPart * (1 - wi)};
+    if (lowerBins.mobMz == upperBins.mobMz) {
+      addToSharedMobMzColumn(target, lowerBins.mobMz, lowerIndex, upperIndex);
+    } else {
+      addToMobMzColumn(target, lowerBins.mobMz, lowerIndex);
+      addToMobMzColumn(target, upperBins.mobMz, upperIndex);
+    }
   }
 
+  // As in the mobility x m/z image, a shared column takes both parts at once.
   if (target.rtMzRow >= 0) {
     const auto row = static_cast<std::size_t>(target.rtMzRow);
-    if (lowerBins.rt < target.rtMz.width()) target.rtMz(lowerBins.rt, row) += lowerPart;
-    if (upperBins.rt < target.rtMz.width()) target.rtMz(upperBins.rt, row) += upperPart;
+    const std::int32_t width = target.rtMz.width();
+    if (lowerBins.rt == upperBins.rt) {
+      if (lowerBins.rt < width) {
+        float& pixel = target.rtMz(lowerBins.rt, row);
+        pixel = pixel + lowerPart + upperPart;
+      }
+    } else {
+      if (lowerBins.rt < width) target.rtMz(lowerBins.rt, row) += lowerPart;
+      if (upperBins.rt < width) target.rtMz(upperBins.rt, row) += upperPart;
+    }
   }
 }
 
