@@ -45,15 +45,20 @@ class FullProfileProjector {
   // Adds every peak of every scan; peaks outside the profile are ignored.
   template <class I>
   void accumulate(const DataFrame<I, T>& frame) {
-    for (std::uint64_t scan = 0; scan < frame.getScanCount(); ++scan) {
-      const I* index = frame.indicesBegin(scan);
-      const T* intensity = frame.intensitiesBegin(scan);
-      for (; index != frame.indicesEnd(scan); ++index, ++intensity) {
-        const std::uint64_t cell = static_cast<std::uint64_t>(static_cast<std::int64_t>(*index)) - offset_;
-        if (cell >= length_) continue;
-        mark(cell);
-        addSaturating(cells_[cell], *intensity);
-      }
+    for (std::uint64_t scan = 0; scan < frame.getScanCount(); ++scan)
+      accumulate(std::span<const I>(frame.indicesBegin(scan), frame.indicesEnd(scan)),
+                 std::span<const T>(frame.intensitiesBegin(scan), frame.intensitiesEnd(scan)));
+  }
+
+  // Adds the peaks of two parallel arrays, in order; peaks outside the profile
+  // are ignored.
+  template <class I>
+  void accumulate(std::span<const I> indices, std::span<const T> intensities) {
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+      const std::uint64_t cell = static_cast<std::uint64_t>(static_cast<std::int64_t>(indices[k])) - offset_;
+      if (cell >= length_) continue;
+      mark(cell);
+      addSaturating(cells_[cell], intensities[k]);
     }
   }
 
