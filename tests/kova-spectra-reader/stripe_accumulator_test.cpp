@@ -104,6 +104,31 @@ TEST(StripeProfileBuilder, CentroidsEqualTheDenseSweepOfTheSummedProfile) {
   EXPECT_GT(peaks, 500u);
 }
 
+// Each frame is summed with the length the profile had once it was added: a
+// scan out of order can hold an index beyond its frame's reach, which stays
+// out even where a later frame lengthens the profile to cover it.
+TEST(StripeProfileBuilder, SumsEachFrameWithinItsOwnLength) {
+  const StripeCalibration calibration{nullptr, 0.0, 0.0, 1.0, 15000.0};
+  StripeProfileBuilder builder(calibration, 100);
+  FakeFrames frames;
+  frames.set(1, {{{50, 7}, {400, 9}, {10, 1}}});  // the last index, 10, gives 110 cells
+  frames.set(2, {{{400, 3}, {500, 2}}});          // 600 cells
+  DecodedScans decoded(0, 0, true);
+  for (const std::int64_t id : {1, 2}) {
+    frames.decoder()(id, 0, 1, decoded);
+    builder.add(id, decoded);
+  }
+  CentroidBuffers buffers;
+  builder.sumInto(buffers.profile);
+  std::vector<std::int32_t> expected(600, 0);
+  expected[10] = 1;
+  expected[50] = 7;
+  expected[400] = 3;
+  expected[500] = 2;
+  const auto summed = buffers.profile.profile();
+  EXPECT_EQ(std::vector<std::int32_t>(summed.begin(), summed.end()), expected);
+}
+
 TEST(StripeLineBuilder, CentroidsTheMergedTriplesAndKeepsTheScanCount) {
   const StripeCalibration calibration{nullptr, 0.0, 0.0, 1.0, 15000.0};
   StripeLineBuilder builder(calibration);
