@@ -24,38 +24,39 @@ std::int64_t largestLastIndex(const DecodedScans& scans) {
 
 }  // namespace
 
-Profile ProfilePool::take() {
-  if (spare_.empty()) return Profile{};
-  Profile profile = std::move(spare_.back());
-  spare_.pop_back();
-  return profile;
-}
-
-void ProfilePool::giveBack(Profile profile) {
-  profile.clear();
-  spare_.push_back(std::move(profile));
-}
-
-StripeProfileBuilder::StripeProfileBuilder(const StripeCalibration& calibration, std::uint64_t minProfileLength,
-                                           Profile profile)
-    : finder_(calibration.indexOffset(), calibration.resolution),
-      profile_(std::move(profile)),
-      minProfileLength_(minProfileLength) {}
+StripeProfileBuilder::StripeProfileBuilder(const StripeCalibration& calibration, std::uint64_t minProfileLength)
+    : finder_(calibration.indexOffset(), calibration.resolution), minProfileLength_(minProfileLength) {}
 
 void StripeProfileBuilder::add(std::int64_t frameId, const DecodedScans& scans) {
   // Every index of the frame fits, and what earlier frames added stays.
   const std::int64_t reach = largestLastIndex(scans) + kIndexMargin;
-  std::uint64_t length = std::max(minProfileLength_, profile_.length());
+  std::uint64_t length = std::max(minProfileLength_, length_);
   if (reach > 0) length = std::max(length, static_cast<std::uint64_t>(reach));
   if (length > kMaxCells)
     OVRA_THROW(io::kova::CorruptFrameDataError(frameId, "Profile spectrum longer than 2^26 cells."));
-  profile_.setParameters(0, length);
-  profile_.accumulate(scans);
+  length_ = length;
+  for (std::uint64_t scan = 0; scan < scans.getScanCount(); ++scan) {
+    indices_.insert(indices_.end(), scans.indicesBegin(scan), scans.indicesEnd(scan));
+    intensities_.insert(intensities_.end(), scans.intensitiesBegin(scan), scans.intensitiesEnd(scan));
+  }
+  frames_.push_back({length, indices_.size()});
+}
+
+void StripeProfileBuilder::sumInto(Profile& profile) const {
+  profile.clear();
+  std::size_t begin = 0;
+  for (const FrameExtent& frame : frames_) {
+    profile.setParameters(0, frame.length);
+    profile.accumulate(std::span<const std::int32_t>(indices_).subspan(begin, frame.end - begin),
+                       std::span<const std::int32_t>(intensities_).subspan(begin, frame.end - begin));
+    begin = frame.end;
+  }
 }
 
 void StripeProfileBuilder::centroid(CentroidBuffers& out) {
+  sumInto(out.profile);
   algorithm::CentroidPeakSink sink(out.positions, out.heights, out.windowSums);
-  finder_.findPeaksAround(profile_.profile(), profile_.nonZeroCells(), sink);
+  finder_.findPeaksAround(out.profile.profile(), out.profile.nonZeroCells(), sink);
 }
 
 StripeLineBuilder::StripeLineBuilder(const StripeCalibration& calibration)
@@ -77,9 +78,9 @@ KovaStripeAccumlator::KovaStripeAccumlator(std::int64_t lastFrameId, std::uint32
                                            std::shared_ptr<const StripeCalibration> calibration)
     : lastFrameId_(lastFrameId), scanBegin_(scanBegin), scanEnd_(scanEnd), calibration_(std::move(calibration)) {}
 
-void KovaStripeAccumlator::addToProfile(std::int64_t frameId, const DecodedScans& scans, std::uint64_t minProfileLength,
-                                        ProfilePool& pool) {
-  if (!profile_) profile_ = std::make_unique<StripeProfileBuilder>(*calibration_, minProfileLength, pool.take());
+void KovaStripeAccumlator::addToProfile(std::int64_t frameId, const DecodedScans& scans,
+                                        std::uint64_t minProfileLength) {
+  if (!profile_) profile_ = std::make_unique<StripeProfileBuilder>(*calibration_, minProfileLength);
   profile_->add(frameId, scans);
 }
 
@@ -101,14 +102,11 @@ void KovaStripeAccumlator::deliverLine(std::int64_t id, const LineSpectrumCallba
   callback(id, buffers.positions, buffers.heights, buffers.windowSums);
 }
 
-void KovaStripeAccumlator::deliverProfile(std::int64_t id, const ProfileSpectrumCallback& callback) {
-  callback(id, profile_ ? profile_->profile() : std::span<const std::int32_t>());
-}
-
-void KovaStripeAccumlator::release(ProfilePool& pool) {
-  if (profile_) pool.giveBack(profile_->release());
-  profile_.reset();
-  line_.reset();
+void KovaStripeAccumlator::deliverProfile(std::int64_t id, const ProfileSpectrumCallback& callback,
+                                          CentroidBuffers& buffers) {
+  if (!profile_) return callback(id, std::span<const std::int32_t>());
+  profile_->sumInto(buffers.profile);
+  callback(id, buffers.profile.profile());
 }
 
 }  // namespace ovra::io::algorithms

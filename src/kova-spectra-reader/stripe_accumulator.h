@@ -32,27 +32,22 @@ struct StripeCalibration {
   double indexOffset() const { return (c0 - timeDelay) / timeBase; }
 };
 
-// Cleared profiles kept for the next stripes of a request, so that a stripe
-// neither allocates nor zeroes its hundreds of thousands of cells.
-class ProfilePool {
- public:
-  Profile take();
-  void giveBack(Profile profile);
-
- private:
-  std::vector<Profile> spare_;
-};
-
-// The buffers a request reuses for every spectrum it delivers.
+// The buffers a request reuses for every spectrum it delivers, among them the
+// one dense profile that each stripe is summed into when it is delivered.
 struct CentroidBuffers {
   std::vector<double> positions;
   std::vector<float> heights;
   std::vector<float> windowSums;
   std::vector<algorithm::RawPeak<int, int>> triples;
+  Profile profile;
 };
 
-// A stripe's dense profile. It is never shorter than the digitizer's sample
-// count and grows to keep every index of its frames, up to kMaxCells.
+// A stripe summed as a dense profile, never shorter than the digitizer's
+// sample count and long enough for every index of its frames, up to
+// kMaxCells. Until the stripe is delivered it keeps just its frames' peaks:
+// a request may hold dozens of stripes waiting for their last frame, and a
+// profile each, megabytes apiece, would leave the one being summed cold in
+// the cache.
 class StripeProfileBuilder {
  public:
   // More cells than any accepted resolution can centroid: only a damaged
@@ -61,20 +56,31 @@ class StripeProfileBuilder {
   // Cells kept beyond the largest index of a frame.
   static constexpr std::int64_t kIndexMargin = 100;
 
-  StripeProfileBuilder(const StripeCalibration& calibration, std::uint64_t minProfileLength, Profile profile);
+  StripeProfileBuilder(const StripeCalibration& calibration, std::uint64_t minProfileLength);
 
   // Throws CorruptFrameDataError, adding nothing, when the frame's indices
   // would need more than kMaxCells.
   void add(std::int64_t frameId, const DecodedScans& scans);
 
+  // Empties `profile` and sums the frames into it, frame by frame, each with
+  // the length the profile had once that frame was added.
+  void sumInto(Profile& profile) const;
+  // Sums the frames into out.profile and centroids them.
   void centroid(CentroidBuffers& out);
-  std::span<const std::int32_t> profile() const { return profile_.profile(); }
-  Profile release() { return std::move(profile_); }
 
  private:
+  // The profile's length once a frame is added, and the end of its peaks.
+  struct FrameExtent {
+    std::uint64_t length;
+    std::size_t end;
+  };
+
   algorithm::SumPeakFinder finder_;
-  Profile profile_;
   std::uint64_t minProfileLength_;
+  std::uint64_t length_ = 0;
+  std::vector<FrameExtent> frames_;
+  std::vector<std::int32_t> indices_;
+  std::vector<std::int32_t> intensities_;
 };
 
 // A stripe kept as (index, intensity, scan) triples, centroided by clusters.
@@ -104,18 +110,15 @@ class KovaStripeAccumlator {
   std::uint32_t scanEnd() const { return scanEnd_; }
   const StripeCalibration& calibration() const { return *calibration_; }
 
-  // Adds one frame's decoded scans into the dense profile, which the first
-  // frame takes from the pool.
-  void addToProfile(std::int64_t frameId, const DecodedScans& scans, std::uint64_t minProfileLength, ProfilePool& pool);
+  // Adds one frame's decoded scans to the dense profile.
+  void addToProfile(std::int64_t frameId, const DecodedScans& scans, std::uint64_t minProfileLength);
   // Adds one frame's decoded scans as triples.
   void addTriples(const DecodedScans& scans);
 
   // Calls `callback` with the stripe's centroids in m/z.
   void deliverLine(std::int64_t id, const LineSpectrumCallback& callback, CentroidBuffers& buffers);
   // Calls `callback` with the stripe's profile.
-  void deliverProfile(std::int64_t id, const ProfileSpectrumCallback& callback);
-  // Hands the profile, if any, back to the pool.
-  void release(ProfilePool& pool);
+  void deliverProfile(std::int64_t id, const ProfileSpectrumCallback& callback, CentroidBuffers& buffers);
 
  private:
   std::int64_t lastFrameId_;

@@ -25,22 +25,20 @@ void sumStripes(const FramesToStripes& framesToStripes, Stripes& stripes, const 
                 const SpectrumCallbacks& callbacks, std::uint64_t minProfileLength) {
   const bool asProfiles = callbacks.summedAsProfiles();
   DecodedScans scans(0, 0, true);
-  ProfilePool pool;
   CentroidBuffers buffers;
   for (const auto& [frameId, ids] : framesToStripes) {
     for (const std::int64_t id : ids) {
       KovaStripeAccumlator& stripe = stripeOf(stripes, id);
       decode(frameId, stripe.scanBegin(), stripe.scanEnd(), scans);
       if (asProfiles)
-        stripe.addToProfile(frameId, scans, minProfileLength, pool);
+        stripe.addToProfile(frameId, scans, minProfileLength);
       else
         stripe.addTriples(scans);
       if (frameId != stripe.lastFrameId()) continue;
       if (callbacks.line)
         stripe.deliverLine(id, callbacks.line, buffers);
       else
-        stripe.deliverProfile(id, callbacks.profile);
-      stripe.release(pool);
+        stripe.deliverProfile(id, callbacks.profile, buffers);
       stripes.erase(id);
     }
   }

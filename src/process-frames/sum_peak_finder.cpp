@@ -76,12 +76,42 @@ class SweptPrefixSums {
   std::uint64_t high_ = 0;
 };
 
+// Prefix sums near a cell that no window shares with another cell: between
+// its neighbours they take two values, and beyond them they are looked up.
+class IsolatedCellSums {
+ public:
+  IsolatedCellSums(const SweptPrefixSums& sums, std::span<const std::uint64_t> cells,
+                   std::span<const std::int64_t> totals, std::size_t cell, std::uint64_t n)
+      : sums_(sums),
+        cell_(cells[cell]),
+        // A neighbour listed at the cell itself leaves no stretch to shortcut.
+        low_(cell > 0 ? cells[cell - 1] : 0),
+        end_(cell + 1 < cells.size() ? cells[cell + 1] : n),
+        before_(static_cast<double>(totals[cell])),
+        from_(static_cast<double>(totals[cell + 1])) {}
+
+  double operator()(std::uint64_t p) const {
+    if (p >= low_ && p < cell_) return before_;
+    if (p >= cell_ && p < end_) return from_;
+    return sums_(p);
+  }
+
+ private:
+  const SweptPrefixSums& sums_;
+  std::uint64_t cell_;
+  std::uint64_t low_;
+  std::uint64_t end_;
+  double before_;
+  double from_;
+};
+
 // Profile values and window sums at any position, for the peaks found by the
 // sweep: a flat top can put a peak far from the stretch that completes it.
+template <class PrefixSums>
 struct SweptValues {
   std::span<const std::int32_t> profile;
   std::span<const FilledRange> ranges;
-  const SweptPrefixSums& prefix;
+  const PrefixSums& prefix;
 
   std::int32_t height(std::uint64_t p) const { return profile[p]; }
   double area(std::uint64_t p) const {
@@ -127,6 +157,54 @@ class CellReach {
   std::uint64_t widestHalf_;
   std::size_t at_ = 0;
 };
+
+// Finds the filled range of each position, positions being asked about in
+// ascending order.
+class RangeCursor {
+ public:
+  explicit RangeCursor(std::span<const FilledRange> ranges) : ranges_(ranges) {}
+
+  // The range that holds position k, or null.
+  const FilledRange* find(std::uint64_t k) {
+    while (at_ < ranges_.size() && ranges_[at_].last < k) ++at_;
+    if (done() || ranges_[at_].first > k) return nullptr;
+    return &ranges_[at_];
+  }
+  // No range holds this position or any later one.
+  bool done() const { return at_ == ranges_.size(); }
+
+ private:
+  std::span<const FilledRange> ranges_;
+  std::size_t at_ = 0;
+};
+
+// Sweeps a stretch that holds a single positive cell c and no other non-zero
+// cell within reach of its windows, stepping two positions instead of all of
+// them. The slope at k compares the h + 1 cells right of k with the h + 1
+// cells ending at k, so with c alone it is positive where c lies right of k
+// (k < c), negative where it lies left (k >= c) and zero elsewhere. The
+// detector finds a peak at a negative slope that follows a positive one and
+// uses only that pair: here the last positive, c - 1, and the first negative,
+// c, when both positions are filled. The positives before c - 1 are
+// overwritten by it before any use, and the negatives after c, coming after
+// the crossing, set only the negative side, which the next crossing sets anew.
+// Returns false, stepping nothing and leaving `ranges` as it was, when the
+// shortcut does not hold.
+template <class Values>
+bool stepIsolatedCell(std::uint64_t c, std::int32_t value, const IsolatedCellSums& sums, RangeCursor& ranges,
+                      const Values& values, PeakDetector& detector, CentroidPeakSink& sink) {
+  if (value <= 0 || c == 0) return false;
+  RangeCursor probe = ranges;
+  const FilledRange* before = probe.find(c - 1);
+  if (before == nullptr) return false;
+  const std::uint64_t beforeHalf = before->half;
+  const FilledRange* at = probe.find(c);
+  if (at == nullptr) return false;
+  ranges = probe;
+  detector.step(c - 1, slopeAt(sums, c - 1, beforeHalf), values, sink);
+  detector.step(c, slopeAt(sums, c, at->half), values, sink);
+  return true;
+}
 
 }  // namespace
 
@@ -184,25 +262,34 @@ void SumPeakFinder::findPeaksAround(std::span<const std::int32_t> profile, std::
     s.cellTotals.push_back(s.cellTotals.back() + (c > 0 && cells[c] == cells[c - 1] ? 0 : profile[cells[c]]));
   const auto ranges = filledRanges(widths_, n, 0);
   SweptPrefixSums sums(profile, cells, s.cellTotals, s.prefixSums);
-  const SweptValues values{profile, ranges, sums};
+  const SweptValues<SweptPrefixSums> values{profile, ranges, sums};
   PeakDetector detector(widths_, n, 0, 0);
 
   CellReach reach(widths_);
-  std::size_t range = 0;
-  for (std::size_t c = 0; c < cells.size() && range < ranges.size();) {
+  RangeCursor cursor(ranges);
+  for (std::size_t c = 0; c < cells.size() && !cursor.done();) {
+    const std::size_t stretchCell = c;
     const std::uint64_t first = reach.first(cells[c]);
     std::uint64_t last = std::min(reach.last(cells[c]), n - 1);
     for (++c; c < cells.size() && reach.first(cells[c]) <= last + 1; ++c)
       last = std::max(last, std::min(reach.last(cells[c]), n - 1));
+    if (c == stretchCell + 1) {
+      const IsolatedCellSums cellSums(sums, cells, s.cellTotals, stretchCell, n);
+      const SweptValues<IsolatedCellSums> cellValues{profile, ranges, cellSums};
+      if (stepIsolatedCell(cells[stretchCell], profile[cells[stretchCell]], cellSums, cursor, cellValues, detector,
+                           sink))
+        continue;
+    }
     // The slopes of the stretch and the window sums of peaks near it.
     const std::uint64_t margin = widths_.indexForIndex(last).width / 2 + 3;
     sums.hold(first > margin ? first - margin : 0, std::min(last + margin, n - 1));
 
     for (std::uint64_t k = first; k <= last; ++k) {
-      while (range < ranges.size() && ranges[range].last < k) ++range;
-      if (range == ranges.size()) break;
-      if (ranges[range].first > k) continue;
-      detector.step(k, slopeAt(sums, k, ranges[range].half), values, sink);
+      const FilledRange* range = cursor.find(k);
+      if (range != nullptr)
+        detector.step(k, slopeAt(sums, k, range->half), values, sink);
+      else if (cursor.done())
+        break;
     }
   }
 }

@@ -18,7 +18,6 @@ using ovra::algorithm::SumPeakFinder;
 using ovra::algorithm::testing::Centroids;
 using ovra::io::algorithms::CentroidBuffers;
 using ovra::io::algorithms::DecodedScans;
-using ovra::io::algorithms::ProfilePool;
 using ovra::io::algorithms::StripeCalibration;
 using ovra::io::algorithms::StripeLineBuilder;
 using ovra::io::algorithms::StripeProfileBuilder;
@@ -70,14 +69,14 @@ TEST(StripeProfileBuilder, CentroidsEqualTheDenseSweepOfTheSummedProfile) {
       {0.0, 0.0, 1.0, 50.0, 3000, 9000},               // indices beyond the sample count
       {0.0, 0.0, 1.0, 50.0, 100, 50},                  // shorter than the widest window's padding
   };
-  ProfilePool pool;
+  CentroidBuffers found;
   std::size_t peaks = 0;
   for (const auto& s : settings) {
     const StripeCalibration calibration{nullptr, s.c0, s.timeDelay, s.timeBase, s.resolution};
     for (unsigned seed = 1; seed <= 5; ++seed) {
       std::mt19937 rng(seed);
       FakeFrames frames;
-      StripeProfileBuilder builder(calibration, s.numSamples, pool.take());
+      StripeProfileBuilder builder(calibration, s.numSamples);
       DecodedScans decoded(0, 0, true);
       const std::vector<std::int64_t> ids{1, 2, 3};
       for (const auto id : ids) {
@@ -85,21 +84,49 @@ TEST(StripeProfileBuilder, CentroidsEqualTheDenseSweepOfTheSummedProfile) {
         frames.decoder()(id, 0, 5, decoded);
         builder.add(id, decoded);
       }
-      const auto expectedProfile = frames.bruteForceSum(ids, 0, 5, builder.profile().size());
-      ASSERT_TRUE(std::equal(expectedProfile.begin(), expectedProfile.end(), builder.profile().begin()));
+      builder.sumInto(found.profile);
+      const auto summed = found.profile.profile();
+      const auto expectedProfile = frames.bruteForceSum(ids, 0, 5, summed.size());
+      ASSERT_TRUE(std::equal(expectedProfile.begin(), expectedProfile.end(), summed.begin(), summed.end()));
 
       Centroids dense;
       SumPeakFinder(calibration.indexOffset(), s.resolution).findPeaks(expectedProfile, 0, dense.sink());
-      CentroidBuffers found;
+      found.positions.clear();
+      found.heights.clear();
+      found.windowSums.clear();
       builder.centroid(found);
       EXPECT_EQ(bitsOf(found.positions), bitsOf(dense.positions)) << s.resolution << " seed " << seed;
       EXPECT_EQ(bitsOf(found.heights), bitsOf(dense.heights)) << s.resolution << " seed " << seed;
       EXPECT_EQ(bitsOf(found.windowSums), bitsOf(dense.areas)) << s.resolution << " seed " << seed;
       peaks += dense.positions.size();
-      pool.giveBack(builder.release());
     }
   }
   EXPECT_GT(peaks, 500u);
+}
+
+// Each frame is summed with the length the profile had once it was added: a
+// scan out of order can hold an index beyond its frame's reach, which stays
+// out even where a later frame lengthens the profile to cover it.
+TEST(StripeProfileBuilder, SumsEachFrameWithinItsOwnLength) {
+  const StripeCalibration calibration{nullptr, 0.0, 0.0, 1.0, 15000.0};
+  StripeProfileBuilder builder(calibration, 100);
+  FakeFrames frames;
+  frames.set(1, {{{50, 7}, {400, 9}, {10, 1}}});  // the last index, 10, gives 110 cells
+  frames.set(2, {{{400, 3}, {500, 2}}});          // 600 cells
+  DecodedScans decoded(0, 0, true);
+  for (const std::int64_t id : {1, 2}) {
+    frames.decoder()(id, 0, 1, decoded);
+    builder.add(id, decoded);
+  }
+  CentroidBuffers buffers;
+  builder.sumInto(buffers.profile);
+  std::vector<std::int32_t> expected(600, 0);
+  expected[10] = 1;
+  expected[50] = 7;
+  expected[400] = 3;
+  expected[500] = 2;
+  const auto summed = buffers.profile.profile();
+  EXPECT_EQ(std::vector<std::int32_t>(summed.begin(), summed.end()), expected);
 }
 
 TEST(StripeLineBuilder, CentroidsTheMergedTriplesAndKeepsTheScanCount) {

@@ -84,6 +84,24 @@ TEST(FullProfileProjector, ClearEmptiesForReuse) {
   EXPECT_TRUE(projector.nonZeroCells().empty());
 }
 
+TEST(FullProfileProjector, ListsTouchedCellsAscendingWhateverTheirOrder) {
+  FullProfileProjector<int> projector;
+  projector.setParameters(0, 9000);
+  projector.accumulate(frameOf({{{8999, 4}, {4096, 1}, {64, 7}}, {{4095, 2}, {0, 3}, {64, 5}, {63, 1}}}));
+  EXPECT_THAT(projector.nonZeroCells(), ElementsAre(0u, 63u, 64u, 4095u, 4096u, 8999u));
+  // A cell that sums to zero is not listed.
+  projector.accumulate(frameOf({{{63, -1}, {4095, -2}}}));
+  EXPECT_THAT(projector.nonZeroCells(), ElementsAre(0u, 64u, 4096u, 8999u));
+  // After a clear only what the next spectrum adds is listed, and nothing is left behind.
+  projector.clear();
+  projector.setParameters(0, 9000);
+  projector.accumulate(frameOf({{{4097, 6}}}));
+  EXPECT_THAT(projector.nonZeroCells(), ElementsAre(4097u));
+  std::vector<std::int32_t> expected(9000, 0);
+  expected[4097] = 6;
+  EXPECT_EQ(cells(projector), expected);
+}
+
 TEST(FullProfileProjector, FixedCapacityLimitsTheLength) {
   FullProfileProjector<int> projector;
   projector.fixedCapacity = 10;

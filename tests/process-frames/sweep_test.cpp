@@ -173,6 +173,48 @@ TEST(SparseSweep, IsolatedCellsAroundWidthChanges) {
   }
 }
 
+// Lone cells at every small distance from the next one, so that some stand
+// alone and some share a window sum or a slope with a neighbour, near both
+// ends and across the widths. Negative cells, which no scan gives, still get
+// the dense peaks.
+TEST(SparseSweep, LoneCellsOfEitherSignAtAnyDistance) {
+  const struct {
+    const char* what;
+    double indexOffset, resolution;
+    std::size_t n;
+    bool negatives;
+  } scenarios[] = {
+      {"non-negative, narrow widths", 0.0, 50.0, 12000, false},
+      {"non-negative, first width above one", -300.0, 50.0, 8000, false},
+      {"non-negative, full-size precursor", 1234.5, 15000.0, 400000, false},
+      {"with negatives", 0.0, 50.0, 12000, true},
+      {"with negatives, full-size precursor", 1234.5, 15000.0, 400000, true},
+  };
+  for (const auto& s : scenarios) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+      ProfileMaker maker(seed);
+      Finders finders(s.indexOffset, s.resolution, s.n);
+      std::vector<std::int32_t> y(s.n, 0);
+      const auto lone = [&] {
+        const auto size = static_cast<std::int32_t>(1 + maker.below(1000));
+        return s.negatives && maker.below(3) == 0 ? -size : size;
+      };
+      for (const std::size_t cell : {std::size_t{0}, std::size_t{1}, std::size_t{2}, s.n - 3, s.n - 2, s.n - 1})
+        if (maker.below(2) == 0) y[cell] = lone();
+      for (std::size_t cell = 3; cell + 3 < s.n;) {
+        y[cell] = lone();
+        const std::uint64_t width = finders.widths().indexForIndex(cell).width;
+        cell += maker.below(4) == 0 ? 1 + maker.below(2 * width + 6) : 2 + maker.below(50 * width);
+      }
+      Centroids expected;
+      finders.dense.findPeaks(y, 0, expected.sink());
+      Centroids exact;
+      finders.swept.findPeaksAround(y, nonZeroCells(y), exact.sink());
+      EXPECT_EQ(bitsOf(exact), bitsOf(expected)) << s.what << ", seed " << seed;
+    }
+  }
+}
+
 TEST(SparseSweep, RejectsUnsortedCells) {
   SumPeakFinder finder(0.0, 15000.0);
   Centroids found;
