@@ -67,8 +67,10 @@ void ChromatogramFrameSlot::sumScan(std::uint64_t scan, std::uint64_t decodedSca
   const std::uint32_t* const indices = frame_.indices.data() + frame_.scanOffsets[decodedScan];
   const std::uint32_t* const indicesEnd = frame_.indices.data() + frame_.scanOffsets[decodedScan + 1];
   const std::uint32_t* const intensities = frame_.intensities.data() + frame_.scanOffsets[decodedScan];
-  // The ranges come in order of first index, so each lower bound lies at or
-  // after the one before.
+  // The ranges come in order of first index, so each one's first peak lies
+  // at or after the one before: one walk along the scan finds them all. The
+  // walks beat binary searches here, since the windows of a scan lie a few
+  // peaks apart and most hold few peaks.
   const std::uint32_t* low = indices;
   auto kept = open_.begin();
   for (auto& range : open_) {
@@ -76,8 +78,9 @@ void ChromatogramFrameSlot::sumScan(std::uint64_t scan, std::uint64_t decodedSca
       store(range);
       continue;
     }
-    low = std::lower_bound(low, indicesEnd, range.indexBegin, indexBelow);
-    const std::uint32_t* high = std::lower_bound(low, indicesEnd, range.indexEnd, indexBelow);
+    while (low != indicesEnd && indexBelow(*low, range.indexBegin)) ++low;
+    const std::uint32_t* high = low;
+    while (high != indicesEnd && indexBelow(*high, range.indexEnd)) ++high;
     range.sum = std::accumulate(intensities + (low - indices), intensities + (high - indices), range.sum);
     *kept++ = range;
   }
