@@ -369,8 +369,8 @@ TEST_F(Chromatograms, WindowsSharingAScanEachSumTheirOwnPeaks) {
   const std::uint64_t handle = kova_open(path().c_str(), 0);
   ASSERT_NE(handle, 0u) << frameError();
 
-  // Bounds half an index off: a window from a + 0.5 to b + 0.5 holds the
-  // indices a < index <= b, rounded outwards to [a, b + 1).
+  // Bounds half an index off: a window from a + 0.5 to b + 0.5 rounds
+  // outwards to the indices [a, b + 1).
   const struct {
     double low, high;
     std::uint64_t perScan;
