@@ -28,10 +28,12 @@ void ChromatogramFrameSlot::start(std::int64_t frameId, double time) {
 }
 
 void ChromatogramFrameSlot::seal() {
-  std::sort(ranges_.begin(), ranges_.end(), byFirstScan);
   if (ranges_.empty()) return;
   scanBegin_ = ranges_.front().scanBegin;
-  for (const auto& range : ranges_) scanEnd_ = std::max(scanEnd_, range.scanEnd);
+  for (const auto& range : ranges_) {
+    scanBegin_ = std::min(scanBegin_, range.scanBegin);
+    scanEnd_ = std::max(scanEnd_, range.scanEnd);
+  }
 }
 
 void ChromatogramFrameSlot::decode(MoxReader& reader) {
@@ -39,6 +41,9 @@ void ChromatogramFrameSlot::decode(MoxReader& reader) {
 }
 
 void ChromatogramFrameSlot::sum() {
+  // Sorted here rather than when sealed, so that the sorting runs while the
+  // next frame decodes.
+  std::sort(ranges_.begin(), ranges_.end(), byFirstScan);
   open_.clear();
   std::size_t next = 0;
   for (std::uint64_t decoded = 0; decoded < frame_.getScanCount(); ++decoded) {
