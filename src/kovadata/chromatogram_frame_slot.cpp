@@ -74,8 +74,10 @@ void ChromatogramFrameSlot::sumScan(std::uint64_t scan, std::uint64_t decodedSca
   const std::uint32_t* const intensities = frame_.intensities.data() + frame_.scanOffsets[decodedScan];
   // The ranges come in order of first index, so each one's first peak lies
   // at or after the one before: one walk along the scan finds them all. The
-  // walks beat binary searches here, since the windows of a scan lie a few
-  // peaks apart and most hold few peaks.
+  // walks beat binary searches, since the windows of a scan lie a few peaks
+  // apart and most hold few peaks. At worst the walk to the first peaks costs
+  // a comparison per peak of the scan, far less than decoding it, and the
+  // walk through a window about as much as summing it.
   const std::uint32_t* low = indices;
   auto kept = open_.begin();
   for (auto& range : open_) {
