@@ -28,10 +28,12 @@ void ChromatogramFrameSlot::start(std::int64_t frameId, double time) {
 }
 
 void ChromatogramFrameSlot::seal() {
-  std::sort(ranges_.begin(), ranges_.end(), byFirstScan);
   if (ranges_.empty()) return;
   scanBegin_ = ranges_.front().scanBegin;
-  for (const auto& range : ranges_) scanEnd_ = std::max(scanEnd_, range.scanEnd);
+  for (const auto& range : ranges_) {
+    scanBegin_ = std::min(scanBegin_, range.scanBegin);
+    scanEnd_ = std::max(scanEnd_, range.scanEnd);
+  }
 }
 
 void ChromatogramFrameSlot::decode(MoxReader& reader) {
@@ -39,6 +41,9 @@ void ChromatogramFrameSlot::decode(MoxReader& reader) {
 }
 
 void ChromatogramFrameSlot::sum() {
+  // Sorted here rather than when sealed, so that the sorting runs while the
+  // next frame decodes.
+  std::sort(ranges_.begin(), ranges_.end(), byFirstScan);
   open_.clear();
   std::size_t next = 0;
   for (std::uint64_t decoded = 0; decoded < frame_.getScanCount(); ++decoded) {
@@ -67,8 +72,12 @@ void ChromatogramFrameSlot::sumScan(std::uint64_t scan, std::uint64_t decodedSca
   const std::uint32_t* const indices = frame_.indices.data() + frame_.scanOffsets[decodedScan];
   const std::uint32_t* const indicesEnd = frame_.indices.data() + frame_.scanOffsets[decodedScan + 1];
   const std::uint32_t* const intensities = frame_.intensities.data() + frame_.scanOffsets[decodedScan];
-  // The ranges come in order of first index, so each lower bound lies at or
-  // after the one before.
+  // The ranges come in order of first index, so each one's first peak lies
+  // at or after the one before: one walk along the scan finds them all. The
+  // walks beat binary searches, since the windows of a scan lie a few peaks
+  // apart and most hold few peaks. At worst the walk to the first peaks costs
+  // a comparison per peak of the scan, far less than decoding it, and the
+  // walk through a window about as much as summing it.
   const std::uint32_t* low = indices;
   auto kept = open_.begin();
   for (auto& range : open_) {
@@ -76,8 +85,9 @@ void ChromatogramFrameSlot::sumScan(std::uint64_t scan, std::uint64_t decodedSca
       store(range);
       continue;
     }
-    low = std::lower_bound(low, indicesEnd, range.indexBegin, indexBelow);
-    const std::uint32_t* high = std::lower_bound(low, indicesEnd, range.indexEnd, indexBelow);
+    while (low != indicesEnd && indexBelow(*low, range.indexBegin)) ++low;
+    const std::uint32_t* high = low;
+    while (high != indicesEnd && indexBelow(*high, range.indexEnd)) ++high;
     range.sum = std::accumulate(intensities + (low - indices), intensities + (high - indices), range.sum);
     *kept++ = range;
   }

@@ -19,7 +19,8 @@ class ChromatogramFrameSlot {
   // Forgets the previous frame.
   void start(std::int64_t frameId, double time);
   void add(const ChromatogramJobRange& range) { ranges_.push_back(range); }
-  // Orders the ranges by first scan and fixes the scans to decode.
+  // Fixes the scans to decode: from the smallest first scan of the ranges to
+  // the largest end.
   void seal();
 
   bool needsScans() const { return scanBegin_ < scanEnd_; }

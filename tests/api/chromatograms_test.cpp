@@ -356,6 +356,50 @@ TEST_F(ChromatogramSmallRun, ASinkMayStartAnExtractionOfItsOwn) {
   EXPECT_THAT(client.traces.at(2), ElementsAre(Trace{{1, 2, 3, 4}, {101, 202, 303, 404}}));
 }
 
+// Many windows open in the same scans, nested, touching, between and beyond
+// the peaks: each sums exactly the peaks inside it, whatever the others hold.
+TEST_F(Chromatograms, WindowsSharingAScanEachSumTheirOwnPeaks) {
+  // Two identical scans; the peak at index 10 k has intensity 2^k, so every
+  // sum names the peaks it took.
+  kova_test::Scan scan;
+  for (std::uint32_t k = 1; k <= 10; ++k) scan.push_back({10 * k, 1u << k});
+  kova_test::Analysis analysis;
+  analysis.frames.emplace_back().scans = {scan, scan};
+  kova_test::writeAnalysis(folder_, analysis);
+  const std::uint64_t handle = kova_open(path().c_str(), 0);
+  ASSERT_NE(handle, 0u) << frameError();
+
+  // Bounds half an index off: a window from a + 0.5 to b + 0.5 rounds
+  // outwards to the indices [a, b + 1).
+  const struct {
+    double low, high;
+    std::uint64_t perScan;
+  } cases[] = {
+      {5.5, 105.5, 2046},                            // every peak
+      {24.5, 55.5, (1 << 3) + (1 << 4) + (1 << 5)},  // inside the first
+      {14.5, 29.5, 1 << 2},                          // ends just before the next peak
+      {29.5, 39.5, 1 << 3},                          // starts where that one ends
+      {20.5, 30.5, (1 << 2) + (1 << 3)},             // begins on a peak
+      {60.5, 69.5, 1 << 6},                          // ends on a peak, which it leaves out
+      {41.5, 48.5, 0},                               // between two peaks
+      {0.5, 8.5, 0},                                 // before the first
+      {150.5, 300.5, 0},                             // beyond the last
+      {5.5, 15.5, 1 << 1},                           // the first one's start, a shorter end
+      {99.5, 100.5, 1 << 10},                        // the last peak alone
+  };
+  Client client;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const double mzMin = convert(handle, 1, cases[i].low, kova_index_to_mz);
+    const double mzMax = convert(handle, 1, cases[i].high, kova_index_to_mz);
+    client.jobs.push_back(job(static_cast<std::int64_t>(i), 0, 9, mzMin, mzMax, 0.1, 5.0));
+  }
+  ASSERT_EQ(client.run(handle), 1u) << frameError();
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_THAT(client.traces.at(static_cast<std::int64_t>(i)), ElementsAre(Trace{{1}, {2 * cases[i].perScan}}))
+        << cases[i].low;
+  kova_close(handle);
+}
+
 TEST_F(ChromatogramSmallRun, NoJobsMeansNoSinkCall) {
   Client client;
   ASSERT_EQ(client.run(handle_), 1u) << frameError();

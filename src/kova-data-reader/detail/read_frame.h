@@ -1,8 +1,7 @@
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include <boost/numeric/conversion/cast.hpp>
 
@@ -13,9 +12,10 @@ namespace ovra::io::kova {
 
 namespace detail {
 
-// Collects the peaks of one scan, then appends them to a DataFrame as that
-// scan's slot. The decoder announces a bound on each scan's peaks first, so
-// peaks are stored by position, without a capacity test per peak.
+// Appends each scan's kept peaks to a DataFrame as that scan's slot. The
+// decoder announces a bound on each scan's peaks first, so room is made in the
+// frame then and the peaks go straight to their place, without a capacity
+// test per peak or a second copy.
 template <class Frame, class Keep>
 class FrameCollector {
  public:
@@ -25,10 +25,10 @@ class FrameCollector {
   FrameCollector(Frame& frame, Keep keep) : frame_(frame), keep_(keep) {}
 
   void expectAtMost(std::size_t atMost) {
-    if (indices_.size() < atMost) {
-      indices_.resize(atMost);
-      intensities_.resize(atMost);
-    }
+    const std::uint64_t start = scanStart();
+    frame_.tryEnsureAllocation(frame_.scanCount + 1, start + count_ + atMost);
+    indices_ = frame_.indices.data() + start;
+    intensities_ = frame_.intensities.data() + start;
   }
 
   void operator()(std::uint32_t index, std::uint32_t intensity) {
@@ -39,20 +39,20 @@ class FrameCollector {
   }
 
   void scanDone() {
-    const std::uint64_t start = frame_.scanOffsets[frame_.scanCount];
-    frame_.tryEnsureAllocation(frame_.scanCount + 1, start + count_);
-    std::copy_n(indices_.begin(), count_, frame_.indices.begin() + static_cast<std::ptrdiff_t>(start));
-    std::copy_n(intensities_.begin(), count_, frame_.intensities.begin() + static_cast<std::ptrdiff_t>(start));
-    frame_.scanOffsets[frame_.scanCount + 1] = start + count_;
+    const std::uint64_t end = scanStart() + count_;
+    frame_.tryEnsureAllocation(frame_.scanCount + 1, end);
+    frame_.scanOffsets[frame_.scanCount + 1] = end;
     ++frame_.scanCount;
     count_ = 0;
   }
 
  private:
+  std::uint64_t scanStart() const { return frame_.scanOffsets[frame_.scanCount]; }
+
   Frame& frame_;
   Keep keep_;
-  std::vector<Index> indices_;
-  std::vector<Intensity> intensities_;
+  Index* indices_ = nullptr;
+  Intensity* intensities_ = nullptr;
   std::size_t count_ = 0;
 };
 
