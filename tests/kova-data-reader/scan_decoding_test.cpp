@@ -69,6 +69,13 @@ TEST(DecompressLzfScan, DecodesRunLengthStreams) {
   const Bytes far = test::lzfCompress(test::toLe32({-0x7FFFFFFF, -0x7FFFFFFF, -1, 9, INT32_MIN, 4}));
   EXPECT_THAT(decodeLzf(far, std::nullopt, nullptr), ElementsAre(Pair(0xFFFFFFFFu, 9), Pair(0x80000000u, 4)));
   EXPECT_THAT(decodeLzf(far, 0xFFFFFFFFu, nullptr), ElementsAre(Pair(0x80000000u, 4)));
+
+  // Peaks after a drop are still delivered: 8 lands on bin 2^32 - 1, then
+  // the bins wrap to 0.
+  const Bytes around = test::lzfCompress(test::toLe32({9, -0x7FFFFFFF, -0x7FFFFFFF, 8, 7, 6}));
+  std::atomic_flag aroundFlag;
+  EXPECT_THAT(decodeLzf(around, 2, &aroundFlag), ElementsAre(Pair(0, 9), Pair(0, 7), Pair(1, 6)));
+  EXPECT_TRUE(aroundFlag.test());
 }
 
 TEST(DecompressLzfScan, GrowsTheBufferByDoublingPlusOne) {
