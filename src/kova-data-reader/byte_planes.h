@@ -22,15 +22,19 @@ class BytePlanes {
   }
 
   // Words [first, first + count), which must lie below wordCount(), into `out`:
-  // the same as operator[] for each, in a loop the compiler vectorises.
+  // the same as operator[] for each, in a loop the compiler vectorises. The
+  // two 16-bit halves are joined first, which the compiler turns into byte
+  // interleaves instead of a shift and a mask per byte.
   void unpack(std::size_t first, std::size_t count, std::uint32_t* out) const {
     const unsigned char* plane0 = bytes_ + first;
     const unsigned char* plane1 = plane0 + words_;
     const unsigned char* plane2 = plane1 + words_;
     const unsigned char* plane3 = plane2 + words_;
-    for (std::size_t k = 0; k < count; ++k)
-      out[k] = std::uint32_t{plane0[k]} | std::uint32_t{plane1[k]} << 8 | std::uint32_t{plane2[k]} << 16 |
-               std::uint32_t{plane3[k]} << 24;
+    for (std::size_t k = 0; k < count; ++k) {
+      const auto low = static_cast<std::uint16_t>(plane0[k] | plane1[k] << 8);
+      const auto high = static_cast<std::uint16_t>(plane2[k] | plane3[k] << 8);
+      out[k] = std::uint32_t{low} | std::uint32_t{high} << 16;
+    }
   }
 
  private:

@@ -38,9 +38,7 @@ const char* FrameInfoCache::getFrameInfoStatement(bool isMox, int major, int min
   OVRA_THROW(std::runtime_error("Unexpected schema version in FrameInfoCache::getFrameInfoStatement()"));
 }
 
-const detail::FrameInfo& FrameInfoCache::getFrameInfo(std::int64_t frameId) const {
-  // Scan decoding asks once for every scan, so the last frame is checked first.
-  if (last_ && lastFrameId_ == frameId) return *last_;
+const detail::FrameInfo& FrameInfoCache::findOrRead(std::int64_t frameId) const {
   auto found = frames_.find(frameId);
   if (found == frames_.end()) found = frames_.emplace(frameId, getFrameInfo_makeStruct(frameId)).first;
   lastFrameId_ = frameId;

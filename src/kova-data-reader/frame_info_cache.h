@@ -21,10 +21,17 @@ class FrameInfoCache {
   static const char* getFrameInfoStatement(bool isMox, int major, int minor);
 
   // Throws CorruptFrameDataError "Frame doesn't exist" for an unknown frame.
-  const detail::FrameInfo& getFrameInfo(std::int64_t frameId) const;
+  // Scan decoding asks once for every scan, so the last frame is answered
+  // here, without a call.
+  const detail::FrameInfo& getFrameInfo(std::int64_t frameId) const {
+    if (last_ && lastFrameId_ == frameId) return *last_;
+    return findOrRead(frameId);
+  }
   detail::FrameInfo getFrameInfo_makeStruct(std::int64_t frameId) const;
 
  private:
+  const detail::FrameInfo& findOrRead(std::int64_t frameId) const;
+
   std::shared_ptr<sqlite::SqliteDatabase> database_;
   mutable std::unordered_map<std::int64_t, detail::FrameInfo> frames_;
   // The entry asked for last; entries of the map never move.

@@ -19,8 +19,7 @@ constexpr std::int64_t kNothingLoadedText = -2;
 
 }  // namespace
 
-void MoxFrameReader::fill(std::istream& stream, std::int64_t frameId, std::int64_t kovaId) {
-  if (cachedBlock_ == kovaId) return;
+void MoxFrameReader::load(std::istream& stream, std::int64_t frameId, std::int64_t kovaId) {
   cachedBlock_.reset();
   scanOffsets_.clear();
   scanCount_ = 0;

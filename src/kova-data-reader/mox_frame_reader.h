@@ -26,8 +26,11 @@ class MoxFrameReader {
   MoxFrameReader() : compressed_(kInitialCompressedSize), decompressed_(kInitialDecompressedSize) {}
 
   // Loads the block at `kovaId` unless it is the loaded one. A negative
-  // `kovaId` is a frame without block and without scans.
-  void fill(std::istream& stream, std::int64_t frameId, std::int64_t kovaId);
+  // `kovaId` is a frame without block and without scans. Asked once for
+  // every scan, so the test for the loaded block needs no call.
+  void fill(std::istream& stream, std::int64_t frameId, std::int64_t kovaId) {
+    if (cachedBlock_ != kovaId) load(stream, frameId, kovaId);
+  }
 
   // The decompressed frame and the word range [begin, end) of a scan.
   std::span<const unsigned char> get(std::uint32_t scan, std::uint32_t& begin, std::uint32_t& end) const;
@@ -36,6 +39,7 @@ class MoxFrameReader {
   std::uint32_t scanCount() const { return scanCount_; }
 
  private:
+  void load(std::istream& stream, std::int64_t frameId, std::int64_t kovaId);
   void buildScanOffsets(std::int64_t frameId, std::uint32_t scans);
 
   ByteBuffer compressed_;

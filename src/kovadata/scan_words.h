@@ -21,20 +21,23 @@ class ScanWords {
  public:
   ScanWords(std::vector<std::uint32_t>& counts, std::vector<std::uint32_t>& peaks) : counts_(counts), peaks_(peaks) {}
 
+  // The scan's two runs are addressed by pointer, so that storing a peak
+  // needs no look-up through the vector.
   void expectAtMost(std::size_t atMost) {
     bound_ = atMost;
     growTo(peaks_, end_ + 2 * atMost);
+    indices_ = peaks_.data() + end_;
+    intensities_ = indices_ + atMost;
   }
 
   void operator()(std::uint32_t index, std::uint32_t intensity) {
-    peaks_[end_ + count_] = index;
-    peaks_[end_ + bound_ + count_] = intensity;
+    indices_[count_] = index;
+    intensities_[count_] = intensity;
     ++count_;
   }
 
   void scanDone() {
-    const auto intensities = peaks_.begin() + static_cast<std::ptrdiff_t>(end_ + bound_);
-    if (count_ < bound_) std::copy_n(intensities, count_, peaks_.begin() + static_cast<std::ptrdiff_t>(end_ + count_));
+    if (count_ < bound_) std::copy_n(intensities_, count_, indices_ + count_);
     growTo(counts_, scans_ + 1);
     counts_[scans_++] = static_cast<std::uint32_t>(count_);
     end_ += 2 * count_;
@@ -62,6 +65,8 @@ class ScanWords {
   std::size_t end_ = 0;
   std::size_t bound_ = 0;
   std::size_t count_ = 0;
+  std::uint32_t* indices_ = nullptr;
+  std::uint32_t* intensities_ = nullptr;
 };
 
 }  // namespace ovra::io::kova

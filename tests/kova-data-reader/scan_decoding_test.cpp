@@ -1,8 +1,11 @@
+#include <cmath>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "binary_fixture.h"
 #include "foundation/diagnostics/data_errors.h"
+#include "kova-data-reader/byte_planes.h"
 #include "kova-data-reader/detail/decode_scan_range.h"
 #include "kova-data-reader/detail/decompression.h"
 #include "kova-data-reader/detail/lzf_decompression.h"
@@ -66,6 +69,13 @@ TEST(DecompressLzfScan, DecodesRunLengthStreams) {
   const Bytes far = test::lzfCompress(test::toLe32({-0x7FFFFFFF, -0x7FFFFFFF, -1, 9, INT32_MIN, 4}));
   EXPECT_THAT(decodeLzf(far, std::nullopt, nullptr), ElementsAre(Pair(0xFFFFFFFFu, 9), Pair(0x80000000u, 4)));
   EXPECT_THAT(decodeLzf(far, 0xFFFFFFFFu, nullptr), ElementsAre(Pair(0x80000000u, 4)));
+
+  // Peaks after a drop are still delivered: 8 lands on bin 2^32 - 1, then
+  // the bins wrap to 0.
+  const Bytes around = test::lzfCompress(test::toLe32({9, -0x7FFFFFFF, -0x7FFFFFFF, 8, 7, 6}));
+  std::atomic_flag aroundFlag;
+  EXPECT_THAT(decodeLzf(around, 2, &aroundFlag), ElementsAre(Pair(0, 9), Pair(0, 7), Pair(1, 6)));
+  EXPECT_TRUE(aroundFlag.test());
 }
 
 TEST(DecompressLzfScan, GrowsTheBufferByDoublingPlusOne) {
@@ -119,6 +129,20 @@ TEST(DecodeRLE2, SumsDeltasAndRefusesBadWordRanges) {
     EXPECT_THAT([&] { decode(c.begin, c.end); }, ThrowsMessage<CorruptScanDataError>(scanError(c.message)));
 }
 
+TEST(BytePlanes, UnpackMatchesWordByWordReading) {
+  // Bytes with every high bit pattern, so that no byte can leak into a
+  // neighbouring one of its word.
+  Bytes bytes(4 * 3000 + 3);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 167 + i / 7);
+  const BytePlanes words(bytes);
+  ASSERT_EQ(words.wordCount(), 3000u);
+  for (const auto& [first, count] : {std::pair<std::size_t, std::size_t>{0, 3000}, {1, 1}, {17, 1024}, {2999, 1}}) {
+    std::vector<std::uint32_t> out(count);
+    words.unpack(first, count, out.data());
+    for (std::size_t k = 0; k < count; ++k) ASSERT_EQ(out[k], words[first + k]) << first << " " << k;
+  }
+}
+
 Peaks decodeRange(test::TestReader& reader, std::int64_t frameId, std::uint32_t begin, std::uint32_t end,
                   NormalizationType type, std::vector<std::uint32_t>* done = nullptr) {
   Collect sink;
@@ -146,6 +170,11 @@ TEST(DecodeScanRange, NormalisesIntensities) {
       {0, 3, NormalizationType::AccuTime100ms, 3, 1},     // factor 1
       {0, 3, NormalizationType::DutyCycle, 3, 1},         // factor 1
       {2, 3, NormalizationType::Default, 5, 2},           // the reader's default: rounded duty cycle
+      // Factors too large for a plain cast: the scaled values saturate at the
+      // 64-bit limits, of which the low 32 bits are passed on; NaN gives 0.
+      {1e-300, 3, NormalizationType::AccuTime100ms, 0xFFFFFFFFu, 0xFFFFFFFFu},  // 3e302, 1e302 + 0.5
+      {1e-300, -3, NormalizationType::DutyCycle, 0, 0},                         // -9e300, -3e300
+      {2, std::nan(""), NormalizationType::DutyCycleRounded, 0, 0},
   };
   for (const auto& c : cases) {
     test::TestReader reader(2, file, {{1, {0, c.accumulationTime, c.rampTime}}}, 1,

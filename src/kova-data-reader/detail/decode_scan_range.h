@@ -50,6 +50,25 @@ void decodeScans(Reader& reader, std::int64_t frameId, std::uint32_t scanBegin, 
   }
 }
 
+// Decodes through `Normalizer` (a normaliser template with its arguments but
+// the last bound) with the range test of the scaling made once for all scans.
+template <template <class, bool> class Normalizer, class Reader, class Sink, class OnScanDone>
+void decodeScaledScans(Reader& reader, std::int64_t frameId, std::uint32_t scanBegin, std::uint32_t scanEnd, Sink& sink,
+                       OnScanDone& onScanDone, double factor) {
+  if (scalingStaysInRange(factor, Normalizer<Sink, true>::kOffset)) {
+    Normalizer<Sink, true> normalizer{sink, factor};
+    decodeScans(reader, frameId, scanBegin, scanEnd, normalizer, onScanDone);
+  } else {
+    Normalizer<Sink, false> normalizer{sink, factor};
+    decodeScans(reader, frameId, scanBegin, scanEnd, normalizer, onScanDone);
+  }
+}
+
+template <class Sink, bool InRange>
+using TruncatingDutyCycle = Normalizer_DutyCycle<Sink, 0, InRange>;
+template <class Sink, bool InRange>
+using RoundingDutyCycle = Normalizer_DutyCycle<Sink, 1, InRange>;
+
 }  // namespace detail
 
 // Decodes the scans [scanBegin, scanEnd) of a frame in order, normalised as
@@ -57,7 +76,6 @@ void decodeScans(Reader& reader, std::int64_t frameId, std::uint32_t scanBegin, 
 template <class Reader, class Sink, class OnScanDone>
 void decodeScanRange(Reader& reader, std::int64_t frameId, std::uint32_t scanBegin, std::uint32_t scanEnd, Sink&& sink,
                      OnScanDone&& onScanDone, NormalizationType type) {
-  using SinkType = std::remove_reference_t<Sink>;
   if (type == NormalizationType::Default) type = reader.getDefaultNormalizationType();
   switch (type) {
     case NormalizationType::None:
@@ -67,19 +85,18 @@ void decodeScanRange(Reader& reader, std::int64_t frameId, std::uint32_t scanBeg
     case NormalizationType::DutyCycleRounded: {
       const auto& info = reader.getFrameInfo(frameId);
       const double factor = detail::dutyCycleFactor(info.rampTime, info.accumulationTime);
-      if (type == NormalizationType::DutyCycle) {
-        detail::Normalizer_DutyCycle<SinkType, 0> normalizer{sink, factor};
-        detail::decodeScans(reader, frameId, scanBegin, scanEnd, normalizer, onScanDone);
-      } else {
-        detail::Normalizer_DutyCycle<SinkType, 1> normalizer{sink, factor};
-        detail::decodeScans(reader, frameId, scanBegin, scanEnd, normalizer, onScanDone);
-      }
+      if (type == NormalizationType::DutyCycle)
+        detail::decodeScaledScans<detail::TruncatingDutyCycle>(reader, frameId, scanBegin, scanEnd, sink, onScanDone,
+                                                               factor);
+      else
+        detail::decodeScaledScans<detail::RoundingDutyCycle>(reader, frameId, scanBegin, scanEnd, sink, onScanDone,
+                                                             factor);
       return;
     }
     case NormalizationType::AccuTime100ms: {
       const auto& info = reader.getFrameInfo(frameId);
-      detail::Normalizer_AccuTime_100ms<SinkType> normalizer{sink, detail::accuTime100msFactor(info.accumulationTime)};
-      detail::decodeScans(reader, frameId, scanBegin, scanEnd, normalizer, onScanDone);
+      detail::decodeScaledScans<detail::Normalizer_AccuTime_100ms>(
+          reader, frameId, scanBegin, scanEnd, sink, onScanDone, detail::accuTime100msFactor(info.accumulationTime));
       return;
     }
     default:

@@ -29,10 +29,23 @@ void decodeScanRle(std::span<const unsigned char> values, std::optional<std::uin
                    std::atomic_flag* binWarningFlag, Sink& sink) {
   // Without a limit no 32-bit bin can reach 2^32.
   const std::uint64_t limit = numBins ? std::uint64_t{*numBins} : std::uint64_t{1} << 32;
+  const auto valueAt = [&](std::size_t i) { return platform::loadLittleEndian<std::int32_t>(values.data() + 4 * i); };
   std::uint32_t bin = 0;
   const std::size_t count = values.size() / 4;
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto v = platform::loadLittleEndian<std::int32_t>(values.data() + 4 * i);
+  std::size_t i = 0;
+  // Up to the first dropped peak, which is rare, the loop holds no call, so
+  // that the compiler can keep the sink's state in registers.
+  for (; i < count; ++i) {
+    const auto v = valueAt(i);
+    if (v < 0)
+      bin -= static_cast<std::uint32_t>(v);
+    else if (bin < limit)
+      sink(bin++, static_cast<std::uint32_t>(v));
+    else
+      break;
+  }
+  for (; i < count; ++i) {
+    const auto v = valueAt(i);
     if (v < 0) {
       bin -= static_cast<std::uint32_t>(v);
       continue;

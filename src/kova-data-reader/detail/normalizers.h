@@ -23,44 +23,46 @@ inline std::uint32_t normalizeIntensity(std::uint32_t v, double factor, double o
 
 // Whether every 32-bit intensity scaled by `factor` and moved by `offset`
 // stays well inside 64 bits; false for NaN and infinite factors. Then the
-// checked truncation above is a plain cast, and the decode loop can skip it.
+// checked truncation above is a plain cast.
 inline bool scalingStaysInRange(double factor, double offset) {
   constexpr double kLargestScaled = 0x1p62;
   constexpr double kLargestIntensity = 0x1p32;
   return std::abs(factor) * kLargestIntensity + std::abs(offset) < kLargestScaled;
 }
 
-inline std::uint32_t normalizeIntensity(std::uint32_t v, double factor, double offset, bool staysInRange) {
-  if (staysInRange)
+// InRange says that scalingStaysInRange holds for the factor and offset. It
+// is a template argument, so that the decode loop carries no test for it.
+template <bool InRange>
+std::uint32_t normalizeIntensity(std::uint32_t v, double factor, double offset) {
+  if constexpr (InRange)
     return static_cast<std::uint32_t>(static_cast<std::int64_t>(static_cast<double>(v) * factor + offset));
-  return normalizeIntensity(v, factor, offset);
+  else
+    return normalizeIntensity(v, factor, offset);
 }
 
 // Scales intensities to 100 ms of accumulation, rounding.
-template <class Sink>
+template <class Sink, bool InRange = false>
 struct Normalizer_AccuTime_100ms {
   static constexpr double kOffset = 0.5;
   Sink& sink;
   double factor;
-  bool staysInRange = scalingStaysInRange(factor, kOffset);
 
   void operator()(std::uint32_t index, std::uint32_t intensity) {
-    sink(index, normalizeIntensity(intensity, factor, kOffset, staysInRange));
+    sink(index, normalizeIntensity<InRange>(intensity, factor, kOffset));
   }
   void expectAtMost(std::size_t atMost) { expectPeaks(sink, atMost); }
 };
 
 // Scales intensities by the duty cycle; Rounding 1 rounds, 0 truncates.
-template <class Sink, int Rounding>
+template <class Sink, int Rounding, bool InRange = false>
 struct Normalizer_DutyCycle {
   static constexpr double kOffset = Rounding ? 0.5 : 0.0;
   Sink& sink;
   double factor;
   double offset = kOffset;
-  bool staysInRange = scalingStaysInRange(factor, offset);
 
   void operator()(std::uint32_t index, std::uint32_t intensity) {
-    sink(index, normalizeIntensity(intensity, factor, offset, staysInRange));
+    sink(index, normalizeIntensity<InRange>(intensity, factor, offset));
   }
   void expectAtMost(std::size_t atMost) { expectPeaks(sink, atMost); }
 };
