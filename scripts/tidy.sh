@@ -8,9 +8,13 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 preset="${KOVA_PRESET:-release}"
 build="build/$preset"
 [[ -f "$build/compile_commands.json" ]] || cmake --preset "$preset" >/dev/null
+# clang does not know GCC's vectoriser options; the commands it reads go without them.
+commands="$build/tidy"
+mkdir -p "$commands"
+sed -e 's/ -fvect-cost-model=[a-z]*//g' "$build/compile_commands.json" >"$commands/compile_commands.json"
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 set +e
-run-clang-tidy -quiet -p "$build" -j "$jobs" "$@" "$PWD/src/" 2>&1 | sed -e 's/\x1b\[[0-9;]*m//g' |
+run-clang-tidy -quiet -p "$commands" -j "$jobs" "$@" "$PWD/src/" 2>&1 | sed -e 's/\x1b\[[0-9;]*m//g' |
   grep -v -e '^clang-tidy' -e 'warnings generated\.$' -e '^Suppressed [0-9]* warnings' -e '^Use -header-filter'
 status=${PIPESTATUS[0]}
 set -e
