@@ -27,7 +27,8 @@ std::optional<calibration::CalibrationStateSelector> selectorFor(bool useRecalib
 }
 
 // Per thread, reused by every m/z conversion of every handle on that thread.
-thread_local std::vector<double> mzInput;
+// The results wait here until all are known, so that a failure leaves the
+// caller's output untouched; the input is read where it lies.
 thread_local std::vector<double> mzOutput;
 
 }  // namespace
@@ -80,8 +81,8 @@ void Instance::mzConversionFunc(std::int64_t frameId, const double* in, double* 
     cachedMzFrameId_ = frameId;
   }
   if (!cachedMzTrafo_) OVRA_THROW(std::runtime_error("No m/z trafo available."));
-  mzInput.assign(in, in + count);
-  ((*cachedMzTrafo_).*operation)(mzInput, mzOutput);
+  mzOutput.resize(count);
+  ((*cachedMzTrafo_).*operation)(std::span(in, count), mzOutput);
   std::copy_n(mzOutput.begin(), count, out);
 }
 

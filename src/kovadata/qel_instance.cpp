@@ -44,9 +44,8 @@ void QelInstance::mzConversionFunc(std::int64_t frameId, const double* in, doubl
   requireArrays({in, out});
   const auto transformator = reader_.getMzTrafo(frameId, true);
   if (!transformator) OVRA_THROW(std::runtime_error("No m/z trafo available."));
-  const std::vector<double> input(in, in + count);
-  std::vector<double> output;
-  ((*transformator).*operation)(input, output);
+  std::vector<double> output(count);
+  ((*transformator).*operation)(std::span(in, count), output);
   std::copy_n(output.begin(), count, out);
 }
 

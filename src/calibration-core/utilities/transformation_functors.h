@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,18 +62,27 @@ void BatchTransformation(F functor, std::vector<T>& values) {
   for (T& value : values) value = functor(value);
 }
 
+// dst holds as many elements as src and may not overlap it. A failed parallel
+// run leaves dst partly written.
+template <class F, class S, class D>
+void BatchTransformation(F functor, std::span<const S> src, std::span<D> dst) {
+  const std::size_t n = src.size();
+  if (n == 0) return;
+  const S* in = src.data();
+  D* out = dst.data();
+  if (!platform::inParallelRegion() && n >= kParallelBatchSize && platform::teamSize() != 1) {
+    const int count = boost::numeric_cast<int>(n);
+    detail::parallelFor(count, [&](std::int64_t i) { out[i] = functor(in[i]); });
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) out[i] = functor(in[i]);
+}
+
 // dst is resized to src and filled with the converted elements.
 template <class F, class S, class D>
 void BatchTransformation(F functor, const std::vector<S>& src, std::vector<D>& dst) {
   dst.resize(src.size());
-  const std::size_t n = src.size();
-  if (n == 0) return;
-  if (!platform::inParallelRegion() && n >= kParallelBatchSize && platform::teamSize() != 1) {
-    const int count = boost::numeric_cast<int>(n);
-    detail::parallelFor(count, [&](std::int64_t i) { dst[i] = functor(src[i]); });
-    return;
-  }
-  for (std::size_t i = 0; i < n; ++i) dst[i] = functor(src[i]);
+  BatchTransformation(functor, std::span<const S>(src), std::span<D>(dst));
 }
 
 // The values of the indices first to last inclusive.

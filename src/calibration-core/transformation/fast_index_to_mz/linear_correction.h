@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +76,13 @@ class LinearCorrectionTransformator : public ConstDecorator,
     Functors::BatchTransformation(correction_, src, dst);
   }
   double DIndexToMass(double dindex) const override { return correction_(dindex); }
+  void DIndexToMassInto(std::span<const double> src, std::span<double> dst) const override {
+    Functors::BatchTransformation(correction_, src, dst);
+  }
+  // The target answers this direction.
+  void MassToDIndexInto(std::span<const double> src, std::span<double> dst) const override {
+    decoratee()->MassToDIndexInto(src, dst);
+  }
   void IndexToMass(int first, int last, std::vector<double>& dst) const override {
     Functors::RangeTransformation(correction_, first, last, dst);
   }
