@@ -44,9 +44,8 @@ void QelInstance::mzConversionFunc(std::int64_t frameId, const double* in, doubl
   requireArrays({in, out});
   const auto transformator = reader_.getMzTrafo(frameId, true);
   if (!transformator) OVRA_THROW(std::runtime_error("No m/z trafo available."));
-  std::vector<double> output(count);
-  ((*transformator).*operation)(std::span(in, count), output);
-  std::copy_n(output.begin(), count, out);
+  // The conversion leaves out untouched when it fails, and out may be in.
+  ((*transformator).*operation)(std::span(in, count), std::span(out, count));
 }
 
 std::int32_t QelInstance::readLineSpectrum(std::int64_t frameId, double* positions, float* intensities,

@@ -172,7 +172,7 @@ class Transformator : public virtual ICalibrationTransformator, public virtual I
   }
   template <template <class> class Functor>
   void batch(std::span<const double> src, std::span<double> dst) const {
-    Functors::BatchTransformation(Functor<Transformator>{*this}, src, dst);
+    Functors::BatchTransformationInto(Functor<Transformator>{*this}, src, dst);
   }
 
   std::shared_ptr<ICalibrationConstantsFunctional> functional_;

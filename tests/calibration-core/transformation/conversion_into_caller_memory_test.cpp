@@ -87,10 +87,13 @@ TEST(ConversionIntoCallerMemory, GivesTheVectorFormsResultsBitForBit) {
         std::vector<double> dst(n, -1.0);
         (kind.transformator.*direction.spanForm)(src, dst);
         EXPECT_EQ(bitsOf(dst), bitsOf(expected)) << kind.name << ", " << direction.name << ", " << n;
+        std::vector<double> inPlace = src;
+        (kind.transformator.*direction.spanForm)(inPlace, inPlace);
+        EXPECT_EQ(bitsOf(inPlace), bitsOf(expected)) << kind.name << ", " << direction.name << ", in place, " << n;
       }
 }
 
-TEST(ConversionIntoCallerMemory, FailsAsTheVectorFormsDo) {
+TEST(ConversionIntoCallerMemory, FailsAsTheVectorFormsDoAndLeavesTheDestination) {
   // With a negative c2 an index above 30 (a flight time above 10.5) has no mass.
   const auto model = quadraticModel(-0.1);
   const std::shared_ptr<const ICalibrationTransformator> table = enableLookupTableOptimization(model, 20);
@@ -111,8 +114,9 @@ TEST(ConversionIntoCallerMemory, FailsAsTheVectorFormsDo) {
       src[c.n / 2] = 40.0;
       std::vector<double> vectorDst;
       EXPECT_EQ(errorOf([&] { transformator->DIndexToMass(src, vectorDst); }), c.expected) << c.n;
-      std::vector<double> dst(c.n);
+      std::vector<double> dst(c.n, -1.0);
       EXPECT_EQ(errorOf([&] { transformator->DIndexToMassInto(src, dst); }), c.expected) << c.n;
+      EXPECT_EQ(dst, std::vector<double>(c.n, -1.0)) << c.n;
     }
 }
 

@@ -77,7 +77,7 @@ class LinearCorrectionTransformator : public ConstDecorator,
   }
   double DIndexToMass(double dindex) const override { return correction_(dindex); }
   void DIndexToMassInto(std::span<const double> src, std::span<double> dst) const override {
-    Functors::BatchTransformation(correction_, src, dst);
+    Functors::BatchTransformationInto(correction_, src, dst);
   }
   // The target answers this direction.
   void MassToDIndexInto(std::span<const double> src, std::span<double> dst) const override {
