@@ -97,13 +97,14 @@ void BatchTransformationInto(F functor, std::span<const double> src, std::span<d
   const double* in = src.data();
   double* held = detail::heldResults(n).data();
   double* out = dst.data();
-  auto convert = [&](std::int64_t i) { held[i] = functor(in[i]); };
   auto commit = [&](std::int64_t begin, std::int64_t end) { std::copy(held + begin, held + end, out + begin); };
   if (batchRunsOnTeam(n)) {
-    detail::parallelFor(boost::numeric_cast<int>(n), convert, commit);
+    const int count = boost::numeric_cast<int>(n);
+    detail::parallelFor(
+        count, [&](std::int64_t i) { held[i] = functor(in[i]); }, commit);
     return;
   }
-  for (std::size_t i = 0; i < n; ++i) convert(static_cast<std::int64_t>(i));
+  for (std::size_t i = 0; i < n; ++i) held[i] = functor(in[i]);
   commit(0, static_cast<std::int64_t>(n));
 }
 

@@ -21,7 +21,8 @@ class Interpolator {
   // One range conversion of the base, so a model can run it on the team.
   static Table makeLut(const std::shared_ptr<const ICalibrationTransformator>& base, std::int32_t lastIndex);
 
-  double operator()(double dindex) const {
+  // Forced inline: left to itself GCC calls it once per element of a batch.
+  [[gnu::always_inline]] double operator()(double dindex) const {
     // Written so that a NaN fails the test and goes to the base.
     if (dindex >= 0 && dindex < lastIndex_) {
       // Below lastIndex, which fits an int, so the truncation toward zero is

@@ -40,7 +40,8 @@ struct LutLinearCorrection {
   Interpolator interpolator;
   double a;
   double b1;
-  double operator()(double dindex) const { return interpolator(dindex * b1 + a); }
+  // Forced inline, as the interpolation inside it, so that a batch is one loop.
+  [[gnu::always_inline]] double operator()(double dindex) const { return interpolator(dindex * b1 + a); }
 };
 
 struct GenericLinearCorrection {
