@@ -35,7 +35,10 @@ template <class Element, class Commit>
 void parallelFor(std::int64_t count, Element element, Commit commit) {
   auto runBlock = [&element](std::int64_t begin, std::int64_t end) noexcept {
     try {
-      for (std::int64_t i = begin; i < end; ++i) element(i);
+      // Each worker reads its own copy: one shared with the calling thread's
+      // stack would be fetched again whenever that thread writes near it.
+      Element own = element;
+      for (std::int64_t i = begin; i < end; ++i) own(i);
       return false;
     } catch (...) {
       return true;

@@ -80,7 +80,7 @@ void BatchTransformation(F functor, std::span<const S> src, std::span<D> dst) {
   D* out = dst.data();
   if (batchRunsOnTeam(n)) {
     const int count = boost::numeric_cast<int>(n);
-    detail::parallelFor(count, [&](std::int64_t i) { out[i] = functor(in[i]); });
+    detail::parallelFor(count, [functor, in, out](std::int64_t i) { out[i] = functor(in[i]); });
     return;
   }
   for (std::size_t i = 0; i < n; ++i) out[i] = functor(in[i]);
@@ -100,8 +100,9 @@ void BatchTransformationInto(F functor, std::span<const double> src, std::span<d
   auto commit = [&](std::int64_t begin, std::int64_t end) { std::copy(held + begin, held + end, out + begin); };
   if (batchRunsOnTeam(n)) {
     const int count = boost::numeric_cast<int>(n);
+    // Captured by value, so that each worker works on its own copy.
     detail::parallelFor(
-        count, [&](std::int64_t i) { held[i] = functor(in[i]); }, commit);
+        count, [functor, in, held](std::int64_t i) { held[i] = functor(in[i]); }, commit);
     return;
   }
   for (std::size_t i = 0; i < n; ++i) held[i] = functor(in[i]);
