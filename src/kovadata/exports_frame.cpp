@@ -80,13 +80,11 @@ uint32_t kova_read_scans_internal(uint64_t handle, int64_t frame_id, uint32_t sc
 }
 
 uint32_t kova_index_to_mz(uint64_t handle, int64_t frame_id, const double* index_in, double* mz_out, uint32_t count) {
-  return convertMz(handle, frame_id, index_in, mz_out, count,
-                   static_cast<Instance::MzArrayOperation>(&ICalibrationTransformator::DIndexToMass));
+  return convertMz(handle, frame_id, index_in, mz_out, count, &ICalibrationTransformator::DIndexToMassInto);
 }
 
 uint32_t kova_mz_to_index(uint64_t handle, int64_t frame_id, const double* mz_in, double* index_out, uint32_t count) {
-  return convertMz(handle, frame_id, mz_in, index_out, count,
-                   static_cast<Instance::MzArrayOperation>(&ICalibrationTransformator::MassToDIndex));
+  return convertMz(handle, frame_id, mz_in, index_out, count, &ICalibrationTransformator::MassToDIndexInto);
 }
 
 uint32_t kova_scannum_to_oneoverk0(uint64_t handle, int64_t frame_id, const double* scannum_in, double* oneoverk0_out,

@@ -47,13 +47,11 @@ uint32_t qel_has_recalibrated_state(uint64_t handle) {
 }
 
 uint32_t qel_index_to_mz(uint64_t handle, int64_t frame_id, const double* index_in, double* mz_out, uint32_t count) {
-  return convertMz(handle, frame_id, index_in, mz_out, count,
-                   static_cast<Instance::MzArrayOperation>(&ICalibrationTransformator::DIndexToMass));
+  return convertMz(handle, frame_id, index_in, mz_out, count, &ICalibrationTransformator::DIndexToMassInto);
 }
 
 uint32_t qel_mz_to_index(uint64_t handle, int64_t frame_id, const double* mz_in, double* index_out, uint32_t count) {
-  return convertMz(handle, frame_id, mz_in, index_out, count,
-                   static_cast<Instance::MzArrayOperation>(&ICalibrationTransformator::MassToDIndex));
+  return convertMz(handle, frame_id, mz_in, index_out, count, &ICalibrationTransformator::MassToDIndexInto);
 }
 
 int32_t qel_read_line_spectrum(uint64_t handle, int64_t frame_id, double* positions, float* intensities,

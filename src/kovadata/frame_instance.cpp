@@ -1,6 +1,5 @@
 #include "kovadata/frame_instance.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -25,10 +24,6 @@ std::optional<calibration::CalibrationStateSelector> selectorFor(bool useRecalib
   if (!useRecalibratedState) return std::nullopt;
   return calibration::makeDefaultCalibrationStateSelector();
 }
-
-// Per thread, reused by every m/z conversion of every handle on that thread.
-thread_local std::vector<double> mzInput;
-thread_local std::vector<double> mzOutput;
 
 }  // namespace
 
@@ -80,9 +75,8 @@ void Instance::mzConversionFunc(std::int64_t frameId, const double* in, double* 
     cachedMzFrameId_ = frameId;
   }
   if (!cachedMzTrafo_) OVRA_THROW(std::runtime_error("No m/z trafo available."));
-  mzInput.assign(in, in + count);
-  ((*cachedMzTrafo_).*operation)(mzInput, mzOutput);
-  std::copy_n(mzOutput.begin(), count, out);
+  // The conversion leaves out untouched when it fails, and out may be in.
+  ((*cachedMzTrafo_).*operation)(std::span(in, count), std::span(out, count));
 }
 
 void Instance::mobConversionFunc(std::int64_t frameId, const double* in, double* out, std::uint32_t count,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "calibration-core/transformation/i_calibration_transformator.h"
@@ -17,8 +18,8 @@ namespace ovra::io::kova {
 // conversions and spectrum exports. One thread at a time.
 class Instance {
  public:
-  using MzArrayOperation = void (ovra::calibration::ICalibrationTransformator::*)(const std::vector<double>&,
-                                                                                  std::vector<double>&) const;
+  using MzArrayOperation = void (ovra::calibration::ICalibrationTransformator::*)(std::span<const double>,
+                                                                                  std::span<double>) const;
   using MobilityOperation = double (ovra::calibration::kova::ITransformator::*)(double) const;
 
   // The reader replaces a frame's m/z calibration by a lookup table when the

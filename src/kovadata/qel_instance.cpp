@@ -44,10 +44,8 @@ void QelInstance::mzConversionFunc(std::int64_t frameId, const double* in, doubl
   requireArrays({in, out});
   const auto transformator = reader_.getMzTrafo(frameId, true);
   if (!transformator) OVRA_THROW(std::runtime_error("No m/z trafo available."));
-  const std::vector<double> input(in, in + count);
-  std::vector<double> output;
-  ((*transformator).*operation)(input, output);
-  std::copy_n(output.begin(), count, out);
+  // The conversion leaves out untouched when it fails, and out may be in.
+  ((*transformator).*operation)(std::span(in, count), std::span(out, count));
 }
 
 std::int32_t QelInstance::readLineSpectrum(std::int64_t frameId, double* positions, float* intensities,

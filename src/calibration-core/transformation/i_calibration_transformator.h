@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,13 @@ class ICalibrationTransformator : public virtual ICloneable {
   virtual void DIndexToMass(std::vector<double>& values) const = 0;
   virtual void DIndexToMass(const std::vector<double>& src, std::vector<double>& dst) const = 0;
   virtual double DIndexToMass(double dindex) const = 0;
+  // The source-to-destination forms over the caller's memory: dst holds as
+  // many values as src, may be src itself, and is written only once every
+  // value converted, so a failure leaves it untouched. Results and errors are
+  // those of the vector forms, which the defaults go through; models override
+  // them to convert without the copies.
+  virtual void MassToDIndexInto(std::span<const double> src, std::span<double> dst) const;
+  virtual void DIndexToMassInto(std::span<const double> src, std::span<double> dst) const;
   // Masses of the indices first to last inclusive.
   virtual void IndexToMass(int first, int last, std::vector<double>& dst) const = 0;
   virtual void IndexToMass(const std::vector<int>& src, std::vector<double>& dst) const = 0;

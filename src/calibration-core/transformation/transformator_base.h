@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -106,11 +107,17 @@ class Transformator : public virtual ICalibrationTransformator, public virtual I
     batch<Functors::MassDIndexTransformFunctor>(src, dst);
   }
   double MassToDIndex(double mass) const override { return massToDIndex(mass); }
+  void MassToDIndexInto(std::span<const double> src, std::span<double> dst) const override {
+    batch<Functors::MassDIndexTransformFunctor>(src, dst);
+  }
   void DIndexToMass(std::vector<double>& values) const override { batch<Functors::DIndexMassTransformFunctor>(values); }
   void DIndexToMass(const std::vector<double>& src, std::vector<double>& dst) const override {
     batch<Functors::DIndexMassTransformFunctor>(src, dst);
   }
   double DIndexToMass(double dindex) const override { return dIndexToMass(dindex); }
+  void DIndexToMassInto(std::span<const double> src, std::span<double> dst) const override {
+    batch<Functors::DIndexMassTransformFunctor>(src, dst);
+  }
   void IndexToMass(int first, int last, std::vector<double>& dst) const override {
     Functors::RangeTransformation(Functors::IndexMassTransformFunctor<Transformator>{*this}, first, last, dst);
   }
@@ -162,6 +169,10 @@ class Transformator : public virtual ICalibrationTransformator, public virtual I
   template <template <class> class Functor, class S, class D>
   void batch(const std::vector<S>& src, std::vector<D>& dst) const {
     Functors::BatchTransformation(Functor<Transformator>{*this}, src, dst);
+  }
+  template <template <class> class Functor>
+  void batch(std::span<const double> src, std::span<double> dst) const {
+    Functors::BatchTransformationInto(Functor<Transformator>{*this}, src, dst);
   }
 
   std::shared_ptr<ICalibrationConstantsFunctional> functional_;

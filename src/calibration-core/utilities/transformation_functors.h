@@ -1,13 +1,16 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <boost/numeric/conversion/cast.hpp>
 
+#include "calibration-core/utilities/held_results.h"
 #include "calibration-core/utilities/parallel_for.h"
 #include "foundation/diagnostics/throw.h"
 
@@ -61,18 +64,56 @@ void BatchTransformation(F functor, std::vector<T>& values) {
   for (T& value : values) value = functor(value);
 }
 
+// Whether a batch of n elements runs as a parallel loop: not when nested in
+// one, not when short, and not on a team of one.
+inline bool batchRunsOnTeam(std::size_t n) {
+  return !platform::inParallelRegion() && n >= kParallelBatchSize && platform::teamSize() != 1;
+}
+
+// dst holds as many elements as src and may not overlap it. A failed parallel
+// run leaves dst partly written.
+template <class F, class S, class D>
+void BatchTransformation(F functor, std::span<const S> src, std::span<D> dst) {
+  const std::size_t n = src.size();
+  if (n == 0) return;
+  const S* in = src.data();
+  D* out = dst.data();
+  if (batchRunsOnTeam(n)) {
+    const int count = boost::numeric_cast<int>(n);
+    detail::parallelFor(count, [functor, in, out](std::int64_t i) { out[i] = functor(in[i]); });
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) out[i] = functor(in[i]);
+}
+
+// As the form above, with the same results and errors, but dst is written only
+// once every element converted: a failure leaves it untouched, and it may be
+// src itself. The results wait in the thread's held results; on the team each
+// worker copies out the block it converted.
+template <class F>
+void BatchTransformationInto(F functor, std::span<const double> src, std::span<double> dst) {
+  const std::size_t n = src.size();
+  if (n == 0) return;
+  const double* in = src.data();
+  double* held = detail::heldResults(n).data();
+  double* out = dst.data();
+  auto commit = [&](std::int64_t begin, std::int64_t end) { std::copy(held + begin, held + end, out + begin); };
+  if (batchRunsOnTeam(n)) {
+    const int count = boost::numeric_cast<int>(n);
+    // Captured by value, so that each worker works on its own copy.
+    detail::parallelFor(
+        count, [functor, in, held](std::int64_t i) { held[i] = functor(in[i]); }, commit);
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) held[i] = functor(in[i]);
+  commit(0, static_cast<std::int64_t>(n));
+}
+
 // dst is resized to src and filled with the converted elements.
 template <class F, class S, class D>
 void BatchTransformation(F functor, const std::vector<S>& src, std::vector<D>& dst) {
   dst.resize(src.size());
-  const std::size_t n = src.size();
-  if (n == 0) return;
-  if (!platform::inParallelRegion() && n >= kParallelBatchSize && platform::teamSize() != 1) {
-    const int count = boost::numeric_cast<int>(n);
-    detail::parallelFor(count, [&](std::int64_t i) { dst[i] = functor(src[i]); });
-    return;
-  }
-  for (std::size_t i = 0; i < n; ++i) dst[i] = functor(src[i]);
+  BatchTransformation(functor, std::span<const S>(src), std::span<D>(dst));
 }
 
 // The values of the indices first to last inclusive.

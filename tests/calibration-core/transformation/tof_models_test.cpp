@@ -17,6 +17,7 @@
 namespace ovra::calibration::Transformation {
 namespace {
 
+using testing::errorOf;
 using testing::grid;
 using testing::kUnitSlope;
 using ::testing::StartsWith;
@@ -39,18 +40,6 @@ void expectLaw(const ICalibrationTransformator& model, std::initializer_list<Mas
     EXPECT_DOUBLE_EQ(model.MassToRaw(p.mass), p.time) << "mass " << p.mass;
     EXPECT_DOUBLE_EQ(model.RawToMass(p.time), p.mass) << "time " << p.time;
   }
-}
-
-template <class F>
-std::string errorOf(F call) {
-  try {
-    call();
-  } catch (const std::logic_error& e) {
-    return std::string("logic: ") + e.what();
-  } catch (const std::runtime_error& e) {
-    return std::string("runtime: ") + e.what();
-  }
-  return "none";
 }
 
 TEST(TofLinear, FollowsTheSquareRootLawOnBothSides) {

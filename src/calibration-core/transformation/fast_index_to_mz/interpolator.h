@@ -21,15 +21,17 @@ class Interpolator {
   // One range conversion of the base, so a model can run it on the team.
   static Table makeLut(const std::shared_ptr<const ICalibrationTransformator>& base, std::int32_t lastIndex);
 
-  double operator()(double dindex) const {
+  // Forced inline: left to itself GCC calls it once per element of a batch.
+  [[gnu::always_inline]] double operator()(double dindex) const {
     // Written so that a NaN fails the test and goes to the base.
     if (dindex >= 0 && dindex < lastIndex_) {
-      // In range, so the truncation toward zero is defined.
-      const auto i = static_cast<std::size_t>(dindex);
+      // Below lastIndex, which fits an int, so the truncation toward zero is
+      // defined, and the 32-bit form is the cheap one.
+      const auto i = static_cast<std::int32_t>(dindex);
       const double t = dindex - static_cast<double>(i);
       return (1 - t) * values_[i] + t * values_[i + 1];
     }
-    return base_->DIndexToMass(dindex);
+    return outsideTable(dindex);
   }
 
   const ICalibrationTransformator& base() const { return *base_; }
@@ -37,6 +39,9 @@ class Interpolator {
   const std::vector<double>& table() const { return *lut_; }
 
  private:
+  // Out of line, so that the table path stays small enough to inline.
+  double outsideTable(double dindex) const;
+
   std::shared_ptr<const ICalibrationTransformator> base_;
   double lastIndex_;
   Table lut_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,7 +40,8 @@ struct LutLinearCorrection {
   Interpolator interpolator;
   double a;
   double b1;
-  double operator()(double dindex) const { return interpolator(dindex * b1 + a); }
+  // Forced inline, as the interpolation inside it, so that a batch is one loop.
+  [[gnu::always_inline]] double operator()(double dindex) const { return interpolator(dindex * b1 + a); }
 };
 
 struct GenericLinearCorrection {
@@ -75,6 +77,13 @@ class LinearCorrectionTransformator : public ConstDecorator,
     Functors::BatchTransformation(correction_, src, dst);
   }
   double DIndexToMass(double dindex) const override { return correction_(dindex); }
+  void DIndexToMassInto(std::span<const double> src, std::span<double> dst) const override {
+    Functors::BatchTransformationInto(correction_, src, dst);
+  }
+  // The target answers this direction.
+  void MassToDIndexInto(std::span<const double> src, std::span<double> dst) const override {
+    decoratee()->MassToDIndexInto(src, dst);
+  }
   void IndexToMass(int first, int last, std::vector<double>& dst) const override {
     Functors::RangeTransformation(correction_, first, last, dst);
   }

@@ -14,7 +14,9 @@ namespace Transformation {
 
 LookupTableOptimizedTransformator::LookupTableOptimizedTransformator(
     std::shared_ptr<const ICalibrationTransformator> base, std::int32_t lastIndex)
-    : ConstDecorator(base), interpolator_(base, lastIndex) {}
+    : ConstDecorator(base),
+      interpolator_(base, lastIndex),
+      description_("LookupTableOptimizedTransformator[ " + interpolator_.base().ToString() + " ]") {}
 
 std::unique_ptr<ICloneable> LookupTableOptimizedTransformator::Clone() const {
   return std::make_unique<LookupTableOptimizedTransformator>(*this);
@@ -67,9 +69,7 @@ std::pair<double, double> LookupTableOptimizedTransformator::usableMassRange(dou
   return interpolator_.base().usableMassRange(massInside, acceptableError);
 }
 
-std::string LookupTableOptimizedTransformator::ToString() const {
-  return "LookupTableOptimizedTransformator[ " + interpolator_.base().ToString() + " ]";
-}
+std::string LookupTableOptimizedTransformator::ToString() const { return description_; }
 
 }  // namespace Transformation
 

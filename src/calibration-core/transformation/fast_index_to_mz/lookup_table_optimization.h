@@ -41,6 +41,8 @@ class LookupTableOptimizedTransformator : public ConstDecorator,
 
  private:
   Interpolator interpolator_;
+  // Made once: every corrected calibration of the table embeds it.
+  std::string description_;
 };
 
 }  // namespace Transformation
