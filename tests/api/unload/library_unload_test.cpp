@@ -104,4 +104,34 @@ TEST(LibraryUnload, UseWithoutFailuresUnloadsTheLibrary) {
   std::filesystem::remove_all(folder);
 }
 
+// Function objects remember a search hint per thread. A host thread that
+// evaluated one and ends only after the module is unloaded must still end
+// cleanly, in every round.
+TEST(LibraryUnload, ThreadThatEvaluatedFunctionObjectsEndsAfterTheUnload) {
+  constexpr int kRounds = 3;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    void* module = dlopen(KOVA_FUNCTION_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    using Value = double (*)(double);
+    Value value = nullptr;
+    ASSERT_NO_FATAL_FAILURE(lookUp(module, "kova_test_table_value", value));
+    // Between the table points (1, 10) and (2, 40).
+    EXPECT_EQ(value(1.5), 25.0);
+
+    std::promise<void> unloaded;
+    std::promise<void> evaluated;
+    std::thread thread([&] {
+      EXPECT_EQ(value(0.5), 5.0);
+      EXPECT_EQ(value(1.5), 25.0);
+      evaluated.set_value();
+      unloaded.get_future().wait();
+    });
+    evaluated.get_future().wait();
+    ASSERT_EQ(dlclose(module), 0) << dlerror();
+    unloaded.set_value();
+    thread.join();
+  }
+}
+
 }  // namespace
