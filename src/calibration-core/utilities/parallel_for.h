@@ -37,7 +37,7 @@ void parallelFor(std::int64_t count, Element element, Commit commit) {
     try {
       // Each worker reads its own copy: one shared with the calling thread's
       // stack would be fetched again whenever that thread writes near it.
-      Element own = element;
+      Element own = element;  // NOLINT(performance-unnecessary-copy-initialization): the copy is the point
       for (std::int64_t i = begin; i < end; ++i) own(i);
       return false;
     } catch (...) {
