@@ -1,14 +1,21 @@
 // Writes a frame-data analysis described by the input, as fuzz_frames does,
 // with precursors fragmented in some of its frames, and reads what is built on
 // the frames through the C interface: summed and centroided spectra, profiles,
-// MS/MS spectra, chromatograms and a projection. Every call must return its
-// result or its failure value; whatever the library hands to a callback is
-// read in full.
+// MS/MS spectra, chromatograms, and a projection's images and line plots.
+// Every call must return its result or its failure value; whatever the library
+// hands to a callback or copies into a buffer is read in full, and the plots
+// must keep within the buffers and pixels they are given.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <span>
 #include <vector>
 
+#include "api/c_caller.h"
 #include "frame_analysis.h"
 #include "kovadata/kovadata.h"
 #include "kovadata/kovavisualization.h"
@@ -151,10 +158,155 @@ void extractChromatograms(FuzzedDataProvider& fdp, std::uint64_t handle) {
   kova_extract_chromatograms(handle, nextJob, takeTrace, &chromatograms);
 }
 
-void copyImages(std::uint64_t handle, kova_vis_transformation transformation) {
+// Any transformation value a C caller can pass, a valid one half the time;
+// the others reach the library only through the calls of c_caller.h.
+std::int32_t fuzzedTransformation(FuzzedDataProvider& fdp) {
+  const int choice = fdp.ConsumeIntegralInRange(0, 5);
+  switch (choice) {
+    case 3:
+      return -1;
+    case 4:
+      return KOVA_VIS_LOG + 1;
+    case 5:
+      return fdp.ConsumeIntegral<std::int32_t>();
+    default:
+      return choice;
+  }
+}
+
+bool isValid(std::int32_t transformation) {
+  return transformation >= KOVA_VIS_LINEAR && transformation <= KOVA_VIS_LOG;
+}
+
+// A plot width or height of the kinds a caller passes: degenerate, one of the
+// image's own sizes, or anything at all.
+std::int32_t plotSide(FuzzedDataProvider& fdp, const std::uint32_t (&sides)[6]) {
+  switch (fdp.ConsumeIntegralInRange(0, 6)) {
+    case 0:
+      return 0;
+    case 1:
+      return 1;
+    case 2:
+      return -1;
+    case 3:
+      return std::numeric_limits<std::int32_t>::max();
+    case 4:
+      return std::numeric_limits<std::int32_t>::min();
+    case 5:
+      return static_cast<std::int32_t>(sides[fdp.ConsumeIntegralInRange(0, 5)]);
+    default:
+      return fdp.ConsumeIntegral<std::int32_t>();
+  }
+}
+
+// Wide enough to reach past the int32 range.
+struct Span {
+  std::int64_t lo;
+  std::int64_t hi;
+  bool holds(std::int32_t pixel) const { return lo <= pixel && pixel <= hi; }
+};
+
+Span between(std::int32_t a, std::int32_t b) { return {std::min(a, b), std::max(a, b)}; }
+
+// The chromatogram's x pixels as the plot computes them, for times that the
+// plot keeps as floats.
+std::int32_t timePixel(std::int32_t width, float time, double lo, double hi) {
+  const double x = std::floor(width * (static_cast<double>(time) - lo) / (hi - lo));
+  if (!(x < 2147483648.0)) return std::numeric_limits<std::int32_t>::max();
+  return x < -2147483648.0 ? std::numeric_limits<std::int32_t>::min() : static_cast<std::int32_t>(x);
+}
+
+// Where a plot's pixels must lie. Intensities, never negative, run from 0 to
+// the height; floor takes the top of a negative height one pixel further down.
+// Only the chromatogram's x pixels are bounded: its frames lie inside the
+// retention-time range, while the outermost TOF indices and scans of the
+// other two may reach past their ranges.
+struct PlotBounds {
+  Span y;
+  std::optional<Span> x;
+};
+
+PlotBounds plotBounds(std::int32_t width, std::int32_t height, bool chromatogram, const double (&ranges)[6]) {
+  PlotBounds bounds{between(0, height), std::nullopt};
+  if (height < 0) --bounds.y.lo;
+  const double lo = ranges[0];
+  const double hi = ranges[1];
+  const float first = static_cast<float>(lo);
+  const float last = static_cast<float>(hi);
+  if (chromatogram && lo < hi && std::isfinite(hi - lo) && std::isfinite(first) && std::isfinite(last))
+    bounds.x = between(timePixel(width, first, lo, hi), timePixel(width, last, lo, hi));
+  return bounds;
+}
+
+// Each segment is a column's vertical line or the join of two columns.
+void checkSegments(std::span<const kova_vis_line> lines, const PlotBounds& bounds) {
+  for (const auto& line : lines) {
+    if (line.x0 == line.x1 && line.y0 == line.y1) std::abort();
+    if (!bounds.y.holds(line.y0) || !bounds.y.holds(line.y1)) std::abort();
+    if (bounds.x && (!bounds.x->holds(line.x0) || !bounds.x->holds(line.x1))) std::abort();
+  }
+}
+
+constexpr kova_vis_line kUntouched{-7, -7, -7, -7};
+
+bool untouched(std::span<const kova_vis_line> lines) {
+  return std::all_of(lines.begin(), lines.end(), [](const kova_vis_line& line) {
+    return line.x0 == kUntouched.x0 && line.y0 == kUntouched.y0 && line.x1 == kUntouched.x1 && line.y1 == kUntouched.y1;
+  });
+}
+
+using PlotCopy = std::uint32_t (*)(std::uint64_t, std::int32_t, std::int32_t, std::int32_t, kova_vis_line*,
+                                   std::uint32_t);
+
+// Asks for the number of segments without a buffer, then copies into a buffer
+// of a capacity around that number. A result above the capacity leaves the
+// buffer as it was; otherwise exactly the segments reported are written. Once
+// the job has ended, both calls agree.
+void copyPlot(FuzzedDataProvider& fdp, std::uint64_t handle, PlotCopy copy, bool chromatogram,
+              const double (&ranges)[6], const std::uint32_t (&sides)[6], bool ended) {
+  const std::int32_t width = plotSide(fdp, sides);
+  const std::int32_t height = plotSide(fdp, sides);
+  const std::int32_t transformation = fuzzedTransformation(fdp);
+  const std::uint32_t needed = copy(handle, width, height, transformation, nullptr,
+                                    fdp.ConsumeBool() ? 0 : fdp.ConsumeIntegral<std::uint32_t>());
+  if (!isValid(transformation) && needed != 0) std::abort();
+  std::uint32_t capacity = 0;
+  switch (fdp.ConsumeIntegralInRange(0, 3)) {
+    case 0:
+      capacity = needed;
+      break;
+    case 1:
+      capacity = needed == 0 ? 0 : needed - 1;
+      break;
+    case 2:
+      capacity = needed + 1;
+      break;
+    default:
+      capacity = fdp.ConsumeIntegralInRange<std::uint32_t>(0, 8);
+  }
+  std::vector<kova_vis_line> lines(capacity, kUntouched);
+  const std::uint32_t copied = copy(handle, width, height, transformation, lines.data(), capacity);
+  if (ended && copied != needed) std::abort();
+  if (copied > capacity) {
+    if (!untouched(lines)) std::abort();
+    return;
+  }
+  const std::span<const kova_vis_line> written(lines.data(), copied);
+  if (!untouched(std::span<const kova_vis_line>(lines).subspan(copied))) std::abort();
+  checkSegments(written, plotBounds(width, height, chromatogram, ranges));
+}
+
+void copyPlots(FuzzedDataProvider& fdp, std::uint64_t handle, const double (&ranges)[6],
+               const std::uint32_t (&sides)[6], bool ended) {
+  copyPlot(fdp, handle, c_vis_spectrum_line_plot, false, ranges, sides, ended);
+  copyPlot(fdp, handle, c_vis_mobilogram_line_plot, false, ranges, sides, ended);
+  copyPlot(fdp, handle, c_vis_chromatogram_line_plot, true, ranges, sides, ended);
+}
+
+void copyImages(std::uint64_t handle, std::int32_t transformation) {
   std::vector<float> image(kMaxSide * kMaxSide);
   const auto capacity = static_cast<std::uint32_t>(image.size());
-  for (auto copy : {kova_vis_get_image_rt_mob, kova_vis_get_image_rt_mz, kova_vis_get_image_mob_mz})
+  for (auto copy : {c_vis_image_rt_mob, c_vis_image_rt_mz, c_vis_image_mob_mz})
     if (copy(handle, transformation, image.data(), capacity) <= capacity) touch(image.data(), capacity);
 }
 
@@ -168,7 +320,7 @@ void project(FuzzedDataProvider& fdp, const char* folder) {
   std::uint32_t sides[6];
   for (auto& side : sides) side = fdp.ConsumeIntegralInRange<std::uint32_t>(0, kMaxSide);
   kova_vis_calculate_async(handle, ranges, sides);
-  const auto transformation = static_cast<kova_vis_transformation>(fdp.ConsumeIntegralInRange(0, 3));
+  const std::int32_t transformation = fuzzedTransformation(fdp);
   switch (fdp.ConsumeIntegralInRange(0, 2)) {
     case 0:
       kova_vis_wait_complete(handle);
@@ -184,6 +336,7 @@ void project(FuzzedDataProvider& fdp, const char* folder) {
   std::uint8_t completed = 0;
   kova_vis_get_state(handle, &job, &progress, &completed);
   copyImages(handle, transformation);
+  copyPlots(fdp, handle, ranges, sides, completed != 0);
   kova_vis_close(handle);
 }
 
