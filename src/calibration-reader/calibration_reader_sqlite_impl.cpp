@@ -14,6 +14,7 @@
 #include "foundation/logger/log_record.h"
 #include "foundation/platform/native_path.h"
 #include "foundation/sqlite/checked_query.h"
+#include "foundation/sqlite/statement_reset.h"
 
 namespace ovra::io::calibration {
 namespace {
@@ -65,24 +66,6 @@ bool fileExists(const boost::filesystem::path& path) {
 std::string noTrafoMessage(std::int64_t id) { return "No m/z trafo for id [" + std::to_string(id) + "] available"; }
 
 bool isTof(MzCalibrationModel model) { return model == MzCalibrationModel::Tof || model == MzCalibrationModel::TofZuv; }
-
-// Resets the shared mapping statement whatever happens while it is used.
-class StatementReset {
- public:
-  explicit StatementReset(sqlite::SqliteStatement& statement) : statement_(statement) {}
-  StatementReset(const StatementReset&) = delete;
-  StatementReset& operator=(const StatementReset&) = delete;
-  ~StatementReset() {
-    try {
-      statement_.reset();
-    } catch (const std::exception&) {
-      // The step's own error, if any, is what the caller needs to see.
-    }
-  }
-
- private:
-  sqlite::SqliteStatement& statement_;
-};
 
 }  // namespace
 
@@ -191,7 +174,7 @@ std::pair<std::unique_ptr<core::ICalibrationTransformator>, bool> CalibrationRea
     std::int64_t frameId) const {
   std::int64_t calibrationId = 0;
   {
-    const StatementReset reset(frameMappingStatement_);
+    const sqlite::StatementReset reset(frameMappingStatement_);
     frameMappingStatement_.bindInt64(1, frameId);
     sqlite::SqliteQuery mapping = frameMappingStatement_.execQuery();
     if (mapping.eof()) OVRA_THROW(std::runtime_error(noTrafoMessage(frameId)));

@@ -12,6 +12,8 @@ constexpr std::int64_t kFixedColumns = 2;
 constexpr std::int64_t kFixedColumnsWithState = 3;
 constexpr int kModelTypeColumn = 1;
 
+bool standsOnRow(const sqlite::SqliteQuery& query) { return !query.eof() && !query.fieldIsNull(0); }
+
 }  // namespace
 
 CalibrationTableReader::CalibrationTableReader(sqlite::SqliteDatabase& database, const std::string& tableName,
@@ -35,7 +37,14 @@ CalibrationTableReader::CalibrationTableReader(sqlite::SqliteDatabase& database,
 
 bool CalibrationTableReader::queryById(std::int64_t id, sqlite::SqliteQuery& query) const {
   query = database_.execQuery(queryPrefix_ + std::to_string(id));
-  return !query.eof() && !query.fieldIsNull(0);
+  return standsOnRow(query);
+}
+
+bool CalibrationTableReader::queryById(std::int64_t id, sqlite::SqliteStatement& statement,
+                                       sqlite::SqliteQuery& query) {
+  statement.bindInt64(1, id);
+  query = statement.execQuery();
+  return standsOnRow(query);
 }
 
 std::int64_t readModelType(const sqlite::SqliteQuery& row) { return row.getInt64Field(kModelTypeColumn, 0); }

@@ -6,6 +6,7 @@
 
 #include "foundation/sqlite/sqlite_database.h"
 #include "foundation/sqlite/sqlite_query.h"
+#include "foundation/sqlite/sqlite_statement.h"
 
 namespace ovra::io::calibration {
 
@@ -30,6 +31,10 @@ class CalibrationTableReader {
   // Runs the lookup of one id into query. True when a row with a non-NULL Id
   // exists; the query then stands on it. Each call runs a fresh query.
   bool queryById(std::int64_t id, sqlite::SqliteQuery& query) const;
+  // The same lookup through a kept statement compiled from byIdSql(), with
+  // the id bound; the caller resets the statement when done with the row.
+  static bool queryById(std::int64_t id, sqlite::SqliteStatement& statement, sqlite::SqliteQuery& query);
+  std::string byIdSql() const { return queryPrefix_ + "?"; }
 
   std::int64_t coefficientCount() const { return coefficientCount_; }
   // The SELECT text up to the id, ending in "= ".

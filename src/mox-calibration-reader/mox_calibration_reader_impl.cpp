@@ -12,6 +12,7 @@
 #include "foundation/diagnostics/throw.h"
 #include "foundation/logger/log_record.h"
 #include "foundation/sqlite/checked_query.h"
+#include "foundation/sqlite/statement_reset.h"
 
 namespace ovra::io::kova_calibration {
 namespace {
@@ -39,6 +40,8 @@ enum MzCalibrationColumn : int {
 };
 
 enum FrameColumn : int { kMzCalibrationId = 0, kPolarity = 1, kFrameT1 = 2, kFrameT2 = 3 };
+
+constexpr char kFrameMzCalibrationSql[] = "SELECT MzCalibration, Polarity, T1, T2 FROM Frames WHERE Id=?";
 
 constexpr char kCalibrationInfoSql[] = "SELECT Value FROM CalibrationInfo WHERE KeyPolarity=? AND KeyName=?";
 
@@ -94,8 +97,11 @@ std::unique_ptr<core::kova::ITransformator> MoxCalibrationReaderImpl::getMobTraf
 
 std::unique_ptr<core::ICalibrationTransformator> MoxCalibrationReaderImpl::getMzTrafo(
     std::int64_t frameId, bool temperatureCompensated) const {
-  sqlite::SqliteQuery frame =
-      database_->execQuery("SELECT MzCalibration, Polarity, T1, T2 FROM Frames WHERE Id=" + std::to_string(frameId));
+  const std::lock_guard lock(mzLookupMutex_);
+  sqlite::SqliteStatement& frameStatement = sqlite::keptStatement(frameStatement_, *database_, kFrameMzCalibrationSql);
+  const sqlite::StatementReset frameReset(frameStatement);
+  frameStatement.bindInt64(1, frameId);
+  sqlite::SqliteQuery frame = frameStatement.execQuery();
   if (frame.eof()) {
     const std::string message = "Frame " + std::to_string(frameId) + " does not exist.";
     logError(logger_, message);
@@ -108,8 +114,11 @@ std::unique_ptr<core::ICalibrationTransformator> MoxCalibrationReaderImpl::getMz
   if (polarity != "+" && polarity != "-") OVRA_THROW(std::runtime_error("Polarity has wrong format in MOX."));
   const bool negativePolarity = polarity == "-";
 
+  sqlite::SqliteStatement& calibrationStatement =
+      sqlite::keptStatement(mzCalibrationStatement_, *database_, mzCalibrationTable_.byIdSql());
+  const sqlite::StatementReset calibrationReset(calibrationStatement);
   sqlite::SqliteQuery row;
-  if (!mzCalibrationTable_.queryById(calibrationId, row))
+  if (!calibration::CalibrationTableReader::queryById(calibrationId, calibrationStatement, row))
     OVRA_THROW_LOCATED(CorruptDataError(
         "Foreign-key violation: expected MzCalibration entry with Id = " + std::to_string(calibrationId) + "."));
   const std::int64_t modelType = calibration::readModelType(row);

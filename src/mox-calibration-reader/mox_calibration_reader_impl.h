@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "calibration-table-reader/calibration_table_reader.h"
 #include "foundation/logger/logger.h"
 #include "foundation/sqlite/sqlite_database.h"
+#include "foundation/sqlite/sqlite_statement.h"
 #include "kova-calibration/pressure_compensation.h"
 #include "kova-calibration/transformator.h"
 
@@ -20,7 +22,8 @@ namespace ovra::io::kova_calibration {
 // database: the m/z calibration of each frame (Frames.MzCalibration), its
 // mobility calibration (Frames.KovaCalibration, frame format only), the
 // calibration information per polarity, and a polarity's reference m/z
-// calibration. Nothing is cached; every call queries the database.
+// calibration. No result is cached; every call queries the database, the
+// per-frame m/z lookup through statements compiled once.
 class MoxCalibrationReaderImpl {
  public:
   // isMox: the analysis is of the frame format and has mobility calibrations.
@@ -53,6 +56,12 @@ class MoxCalibrationReaderImpl {
   std::shared_ptr<sqlite::SqliteDatabase> database_;
   calibration::CalibrationTableReader mzCalibrationTable_;
   std::unique_ptr<calibration::CalibrationTableReader> kovaCalibrationTable_;
+  // The m/z lookup's statements, compiled on its first use. One statement
+  // serves one run at a time, and a handle's helper threads may reach this
+  // reader while its caller does, so the mutex guards them.
+  mutable std::mutex mzLookupMutex_;
+  mutable std::optional<sqlite::SqliteStatement> frameStatement_;
+  mutable std::optional<sqlite::SqliteStatement> mzCalibrationStatement_;
 };
 
 // The KovaCalibration id of a frame; std::runtime_error "Frame <id> does not

@@ -146,6 +146,33 @@ TEST_F(MoxCalibrationReaderTest, RefusesFramesItCannotCalibrate) {
               ThrowsMessage<CorruptDataError>(StrEq("Unknown m/z calibration model 4294967297")));
 }
 
+// One reader runs its lookups through kept statements: each call must see its
+// own frame, also right after a call that failed.
+TEST_F(MoxCalibrationReaderTest, EachLookupSeesItsOwnFrame) {
+  kova_test::MzCalibration other = correctedCalibration();
+  other.id = 2;
+  other.c[0] = 250.0;
+  analysis_.mzCalibrations.push_back(other);
+  analysis_.frames.push_back(frame("+", 27.0, 29.0, 2));
+  const auto reader = open();
+  const struct {
+    std::int64_t frameId;
+    std::optional<double> c0;
+    double t1;
+  } cases[] = {{1, 300.0, 27.0},        {4, 250.0, 27.0}, {2, 300.0, 25.0},
+               {99, std::nullopt, 0.0}, {4, 250.0, 27.0}, {1, 300.0, 27.0}};
+  for (const auto& c : cases) {
+    if (!c.c0) {
+      EXPECT_THAT([&] { reader.getMzTrafo(c.frameId, true); },
+                  ThrowsMessage<std::runtime_error>(StrEq("Frame 99 does not exist.")));
+      continue;
+    }
+    const auto constants = reader.getMzTrafo(c.frameId, true)->GetFunctionalConstants();
+    EXPECT_EQ(tof1(constants).GetC0(), *c.c0) << c.frameId;
+    EXPECT_EQ(temperatureConstants(constants).GetTemperatures().front(), c.t1) << c.frameId;
+  }
+}
+
 TEST_F(MoxCalibrationReaderTest, AReferenceNeedsOneCalibrationForAllFramesOfThePolarity) {
   kova_test::MzCalibration other = correctedCalibration();
   other.id = 2;
