@@ -40,10 +40,26 @@ void StripeProfileBuilder::add(std::int64_t frameId, const DecodedScans& scans) 
     intensities_.insert(intensities_.end(), scans.intensitiesBegin(scan), scans.intensitiesEnd(scan));
   }
   frames_.push_back({length, indices_.size()});
+  if (indices_.size() > length_) fold();
+}
+
+void StripeProfileBuilder::fold() {
+  if (!folded_) folded_ = std::make_unique<Profile>();
+  sumFrames(*folded_);
+  frames_.clear();
+  indices_.clear();
+  intensities_.clear();
 }
 
 void StripeProfileBuilder::sumInto(Profile& profile) const {
-  profile.clear();
+  if (folded_)
+    profile = *folded_;
+  else
+    profile.clear();
+  sumFrames(profile);
+}
+
+void StripeProfileBuilder::sumFrames(Profile& profile) const {
   std::size_t begin = 0;
   for (const FrameExtent& frame : frames_) {
     profile.setParameters(0, frame.length);

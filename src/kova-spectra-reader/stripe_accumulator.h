@@ -47,7 +47,9 @@ struct CentroidBuffers {
 // kMaxCells. Until the stripe is delivered it keeps just its frames' peaks:
 // a request may hold dozens of stripes waiting for their last frame, and a
 // profile each, megabytes apiece, would leave the one being summed cold in
-// the cache.
+// the cache. Once it keeps more peaks than its profile has cells, they are
+// summed into a profile of its own, so that a stripe over thousands of frames
+// holds no more than that profile and as many peaks again.
 class StripeProfileBuilder {
  public:
   // More cells than any accepted resolution can centroid: only a damaged
@@ -65,6 +67,8 @@ class StripeProfileBuilder {
   // Empties `profile` and sums the frames into it, frame by frame, each with
   // the length the profile had once that frame was added.
   void sumInto(Profile& profile) const;
+  // The peaks kept that are not yet summed into the stripe's own profile.
+  std::size_t keptPeaks() const { return indices_.size(); }
   // Sums the frames into out.profile and centroids them.
   void centroid(CentroidBuffers& out);
 
@@ -75,12 +79,18 @@ class StripeProfileBuilder {
     std::size_t end;
   };
 
+  // Sums the kept frames into `profile` on top of what it holds.
+  void sumFrames(Profile& profile) const;
+  // Sums the kept frames into the stripe's own profile and forgets them.
+  void fold();
+
   algorithm::SumPeakFinder finder_;
   std::uint64_t minProfileLength_;
   std::uint64_t length_ = 0;
   std::vector<FrameExtent> frames_;
   std::vector<std::int32_t> indices_;
   std::vector<std::int32_t> intensities_;
+  std::unique_ptr<Profile> folded_;
 };
 
 // A stripe kept as (index, intensity, scan) triples, centroided by clusters.

@@ -56,6 +56,22 @@ std::vector<std::uint32_t> bitsOf(const std::vector<float>& values) {
   return bits;
 }
 
+// Centroids the stripe and holds the centroids, bit for bit, to those of the
+// plain dense sweep over `expected`; returns how many there are.
+std::size_t expectCentroidsOfDenseSweep(StripeProfileBuilder& builder, const StripeCalibration& calibration,
+                                        const std::vector<std::int32_t>& expected, CentroidBuffers& found) {
+  Centroids dense;
+  SumPeakFinder(calibration.indexOffset(), calibration.resolution).findPeaks(expected, 0, dense.sink());
+  found.positions.clear();
+  found.heights.clear();
+  found.windowSums.clear();
+  builder.centroid(found);
+  EXPECT_EQ(bitsOf(found.positions), bitsOf(dense.positions));
+  EXPECT_EQ(bitsOf(found.heights), bitsOf(dense.heights));
+  EXPECT_EQ(bitsOf(found.windowSums), bitsOf(dense.areas));
+  return dense.positions.size();
+}
+
 // The stripe's centroids are those of the plain dense sweep over the plain
 // sum of its frames, bit for bit, also in a profile that other stripes used.
 TEST(StripeProfileBuilder, CentroidsEqualTheDenseSweepOfTheSummedProfile) {
@@ -89,19 +105,48 @@ TEST(StripeProfileBuilder, CentroidsEqualTheDenseSweepOfTheSummedProfile) {
       const auto expectedProfile = frames.bruteForceSum(ids, 0, 5, summed.size());
       ASSERT_TRUE(std::equal(expectedProfile.begin(), expectedProfile.end(), summed.begin(), summed.end()));
 
-      Centroids dense;
-      SumPeakFinder(calibration.indexOffset(), s.resolution).findPeaks(expectedProfile, 0, dense.sink());
-      found.positions.clear();
-      found.heights.clear();
-      found.windowSums.clear();
-      builder.centroid(found);
-      EXPECT_EQ(bitsOf(found.positions), bitsOf(dense.positions)) << s.resolution << " seed " << seed;
-      EXPECT_EQ(bitsOf(found.heights), bitsOf(dense.heights)) << s.resolution << " seed " << seed;
-      EXPECT_EQ(bitsOf(found.windowSums), bitsOf(dense.areas)) << s.resolution << " seed " << seed;
-      peaks += dense.positions.size();
+      SCOPED_TRACE(testing::Message() << s.resolution << " seed " << seed);
+      peaks += expectCentroidsOfDenseSweep(builder, calibration, expectedProfile, found);
     }
   }
   EXPECT_GT(peaks, 500u);
+}
+
+// A stripe over many frames keeps no more peaks than its profile has cells,
+// and its sum and centroids stay those of the plain sum of all its frames.
+TEST(StripeProfileBuilder, ManyFramesKeepFewPeaksAndTheSameSum) {
+  const struct {
+    std::uint64_t numSamples;
+    std::int32_t span;
+    int frameCount;
+  } settings[] = {
+      {100, 50, 40},     // every frame or two outgrows the profile
+      {3000, 3000, 60},  // a dozen frames fill the profile
+      {3000, 9000, 25},  // indices beyond the sample count
+  };
+  const StripeCalibration calibration{nullptr, 0.0, 0.0, 1.0, 50.0};
+  CentroidBuffers found;
+  for (const auto& s : settings) {
+    std::mt19937 rng(s.frameCount);
+    FakeFrames frames;
+    StripeProfileBuilder builder(calibration, s.numSamples);
+    DecodedScans decoded(0, 0, true);
+    std::vector<std::int64_t> ids;
+    for (std::int64_t id = 1; id <= s.frameCount; ++id) {
+      ids.push_back(id);
+      frames.set(id, randomFrame(rng, 5, s.span));
+      frames.decoder()(id, 0, 5, decoded);
+      builder.add(id, decoded);
+      builder.sumInto(found.profile);
+      EXPECT_LE(builder.keptPeaks(), found.profile.length()) << s.span << " frame " << id;
+    }
+    const auto summed = found.profile.profile();
+    const auto expectedProfile = frames.bruteForceSum(ids, 0, 5, summed.size());
+    ASSERT_TRUE(std::equal(expectedProfile.begin(), expectedProfile.end(), summed.begin(), summed.end())) << s.span;
+
+    SCOPED_TRACE(testing::Message() << s.span);
+    expectCentroidsOfDenseSweep(builder, calibration, expectedProfile, found);
+  }
 }
 
 // Each frame is summed with the length the profile had once it was added: a
