@@ -27,7 +27,9 @@ class PerThread {
  public:
   PerThread() = default;
   PerThread(const PerThread&) : PerThread() {}
-  PerThread& operator=(const PerThread&) { return *this; }
+  // Keeps this owner's identity and values: nothing is copied, so assigning
+  // an object to itself is as harmless as any other assignment.
+  PerThread& operator=(const PerThread&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
 
   T& get() const {
     // Batch loops ask the same few owners again and again.
