@@ -126,8 +126,10 @@ cat "$scratch/python.txt"
 diff -u examples/read_frame.py <(awk '/^```python/{f=1; next} /^```/{f=0} f' README.md) ||
   { echo "README's Python lines differ from examples/read_frame.py" >&2; exit 1; }
 
-# The system install, where this user may make one.
-as_root=()
+# The system install, where this user may make one. Commands run as root
+# find what is in the sbin folders, as under sudo.
+root_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+as_root=(env "PATH=$root_path")
 shim=""
 if [[ $(id -u) -ne 0 ]]; then
   if ! sudo -n true 2>/dev/null; then
@@ -137,10 +139,10 @@ if [[ $(id -u) -ne 0 ]]; then
   fi
   as_root=(sudo -n)
 elif ! command -v sudo >/dev/null; then
-  # As root, sudo would run the command as it stands.
+  # As root, sudo would only run the command.
   shim="$scratch/bin"
   mkdir -p "$shim"
-  printf '#!/bin/sh\nexec "$@"\n' >"$shim/sudo"
+  printf '#!/bin/sh\nPATH=%s exec "$@"\n' "$root_path" >"$shim/sudo"
   chmod +x "$shim/sudo"
 fi
 
