@@ -172,7 +172,8 @@ uninstall() {
 }
 trap 'uninstall; cleanup' EXIT
 
-home="$scratch/system-home"
+# A new home at the same place, so that the texts name the same image.
+mv "$home" "$scratch/private-home"
 run_readme_lines "system prefix" "$home" "$shim"
 expect_in_tree_output system-pkg-config "$home/my_tool"
 expect_in_tree_output system-cmake "$home/my_tool-build/kova_client"
