@@ -51,7 +51,7 @@ cmake -S . -B "$scratch/no-tests" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_DISABLE_F
 echo "Building the library and the example as the README does"
 scripts/example.sh >/dev/null
 sample=build/release/sample
-# Each run writes its heat map to the same name in its own home, so that the
+# Each run writes its heat map to the same path in one home, so that the
 # texts compare whole; the images must be the same too.
 home="$scratch/home"
 mkdir -p "$home"
@@ -172,11 +172,17 @@ uninstall() {
 }
 trap 'uninstall; cleanup' EXIT
 
-# A new home at the same place, so that the texts name the same image.
-mv "$home" "$scratch/private-home"
+# The same home with the private install back in place, as for a user who
+# types both blocks: the programs the /usr/local lines build must load the
+# library from /usr/local all the same.
+mv "$prefix" "$home/kovadata"
 run_readme_lines "system prefix" "$home" "$shim"
+for client in "$home/my_tool" "$home/my_tool-system-build/kova_client"; do
+  [[ "$(ldd "$client")" == *"libkovadata.so.0 => /usr/local/lib/"* ]] ||
+    { echo "$client does not load the library from /usr/local" >&2; exit 1; }
+done
 expect_in_tree_output system-pkg-config "$home/my_tool"
-expect_in_tree_output system-cmake "$home/my_tool-build/kova_client"
+expect_in_tree_output system-cmake "$home/my_tool-system-build/kova_client"
 [[ -f "$manifest" ]] || { echo "the system install wrote no $manifest" >&2; exit 1; }
 uninstall
 trap cleanup EXIT
