@@ -16,6 +16,7 @@
 #include "kovadata/kovavisualization.h"
 
 #define STRONGEST 10
+#define USAGE "usage: %s <analysis folder> [heat map image]\n"
 
 typedef struct Peak {
   uint32_t index;
@@ -189,16 +190,22 @@ int main(int argc, char** argv) {
   double firstTime = 0, lastTime = 0;
   const char* imagePath = argc > 2 ? argv[2] : "heatmap_rt_mz.pgm";
 
+  if (argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0)) {
+    printf(USAGE, argv[0]);
+    return 0;
+  }
   if (argc != 2 && argc != 3) {
-    fprintf(stderr, "usage: %s <analysis folder> [heat map image]\n", argv[0]);
+    fprintf(stderr, USAGE, argv[0]);
     return 2;
   }
+  /* The library checks the folder first: its text says what is wrong with it. */
+  handle = kova_open(argv[1], 0);
+  if (handle == 0) fail(argv[1]);
   if (!middleMs1Frame(argv[1], &frame, &scans)) {
-    fprintf(stderr, "no MS1 frame found in %s\n", argv[1]);
+    fprintf(stderr, "%s: no MS1 frame\n", argv[1]);
+    kova_close(handle);
     return 1;
   }
-  handle = kova_open(argv[1], 0);
-  if (handle == 0) fail("kova_open");
 
   /* A first call learns the size, a second fills the buffer. */
   size = kova_read_scans_v2(handle, frame, 0, scans, NULL, 0);

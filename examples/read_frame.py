@@ -1,27 +1,28 @@
 # Prints the strongest peak of the middle MS1 frame of an analysis, through ctypes.
-# Usage: python3 read_frame.py <path of libkovadata.so> <analysis folder>
 import ctypes, sqlite3, sys
 from ctypes import POINTER, c_char_p, c_double, c_int64, c_uint32, c_uint64, c_void_p
 
+if len(sys.argv) != 3:
+    sys.exit(f"usage: python3 {sys.argv[0]} <path of libkovadata.so> <analysis folder>")
 lib, folder = ctypes.CDLL(sys.argv[1]), sys.argv[2]
 lib.kova_open.argtypes, lib.kova_open.restype = [c_char_p, c_uint32], c_uint64
 lib.kova_read_scans_v2.argtypes = [c_uint64, c_int64, c_uint32, c_uint32, c_void_p, c_uint32]
 lib.kova_index_to_mz.argtypes = [c_uint64, c_int64, POINTER(c_double), POINTER(c_double), c_uint32]
 lib.kova_close.argtypes = [c_uint64]  # without it a handle would pass as a 32-bit int
-frame, scans = sqlite3.connect(f"file:{folder}/analysis.mox?mode=ro", uri=True).execute(
-    "SELECT Id, NumScans FROM Frames WHERE MsMsType = 0 ORDER BY Time LIMIT 1 OFFSET "
-    "(SELECT COUNT(*) / 2 FROM Frames WHERE MsMsType = 0)").fetchone()
 
 
 def check(result):  # 0 is failure, with a text for this thread
     if result == 0:
         text = ctypes.create_string_buffer(512)
         lib.kova_get_last_error_string(text, len(text))
-        sys.exit(text.value.decode())
+        sys.exit(f"{folder}: {text.value.decode()}")
     return result
 
 
-handle = check(lib.kova_open(folder.encode(), 0))
+handle = check(lib.kova_open(folder.encode(), 0))  # the library checks the folder first
+frame, scans = sqlite3.connect(f"file:{folder}/analysis.mox?mode=ro", uri=True).execute(
+    "SELECT Id, NumScans FROM Frames WHERE MsMsType = 0 ORDER BY Time LIMIT 1 OFFSET "
+    "(SELECT COUNT(*) / 2 FROM Frames WHERE MsMsType = 0)").fetchone()
 size = check(lib.kova_read_scans_v2(handle, frame, 0, scans, None, 0))  # a first call learns the size
 words = (c_uint32 * (size // 4))()
 lib.kova_read_scans_v2(handle, frame, 0, scans, words, size)

@@ -1,32 +1,80 @@
 #!/usr/bin/env bash
-# Builds the library as a user would, without tests, installs it into a scratch
-# prefix, and checks what a client gets there: the files, the exported
-# functions, the CMake package and the pkg-config file (each building the
-# example as strict C99), and the Python example. The installed library must
-# give the same output as the one in the build tree.
+# Installs the library as the README tells a user to, by running the README's
+# own lines for a private prefix and for /usr/local from an empty environment,
+# and checks what a client gets: the files, the exported functions, the CMake
+# package and the pkg-config file (each building the example as strict C99),
+# and the Python example. Every installed library must give the same output
+# as the one in the build tree.
+#
+# The /usr/local lines need root: they run as root, or through sudo when it
+# asks for no password, and are skipped with a message otherwise. What they
+# install is removed again through the install manifest, and the check fails
+# unless /usr/local is left as it was.
 # Usage: scripts/install_check.sh
-# KOVA_PRESET picks the preset whose build writes the sample (default release);
-# KOVA_INSTALL_BUILD the build folder without tests (default build/install-check).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-preset="${KOVA_PRESET:-release}"
-build="${KOVA_INSTALL_BUILD:-build/install-check}"
 scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
+cleanup() { rm -rf "$scratch"; }
+trap cleanup EXIT
 
 scripts/setup.sh
 
-echo "Building without tests"
-# Refusing the test and benchmark packages makes the configure step fail if
-# anything outside the tests asks for them.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
-cmake --build "$build"
+# The environment of a new login: nothing of this shell's own.
+clean_env=(env -i "PATH=/usr/local/bin:/usr/bin:/bin" "LANG=C.UTF-8")
 
-# Installed in one place and then moved, so nothing may depend on the prefix
-# given at install time.
-cmake --install "$build" --prefix "$scratch/first" >/dev/null
-mv "$scratch/first" "$scratch/prefix"
+# The fenced block after the README's line "<!-- install-check: $1 -->".
+readme_lines() {
+  awk -v marker="<!-- install-check: $1 -->" '
+    $0 == marker { found = 1; next }
+    found && /^```/ { if (inside) exit; inside = 1; next }
+    inside { print }' README.md
+}
+
+# Runs the README's lines of one install, echoed as they run, in the clone
+# with a home of its own and in the clean environment; $2 is that home.
+run_readme_lines() {
+  local lines
+  lines="$(readme_lines "$1")"
+  [[ -n "$lines" ]] || { echo "README has no lines marked '$1'" >&2; exit 1; }
+  mkdir -p "$2"
+  echo "Running the README's lines for the $1, as a user would"
+  "${clean_env[@]}" "HOME=$2" ${3:+"PATH=$3:/usr/local/bin:/usr/bin:/bin"} bash -euv -o pipefail -c "$lines"
+}
+
+echo "Configuring a build without tests"
+# Refusing GoogleTest makes the configure step fail if anything outside the
+# tests asks for it. The variable is not read when nothing does, so CMake's
+# note about unused variables is turned off.
+cmake -S . -B "$scratch/no-tests" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+  --no-warn-unused-cli >/dev/null
+
+echo "Building the library and the example as the README does"
+scripts/example.sh >/dev/null
+sample=build/release/sample
+# Each run writes its heat map to the same path in one home, so that the
+# texts compare whole; the images must be the same too.
+home="$scratch/home"
+mkdir -p "$home"
+"${clean_env[@]}" "HOME=$home" build/release/bin/kova_example "$sample" "$home/heatmap.pgm" >"$scratch/in-tree.txt"
+mv "$home/heatmap.pgm" "$scratch/in-tree.pgm"
+
+# Runs a client in the clean environment with $home as its home, and compares
+# its text and image with the build tree's.
+expect_in_tree_output() {
+  local name="$1"
+  shift
+  "${clean_env[@]}" "HOME=$home" "$@" "$sample" "$home/heatmap.pgm" >"$scratch/$name.txt"
+  diff -u "$scratch/in-tree.txt" "$scratch/$name.txt"
+  cmp "$scratch/in-tree.pgm" "$home/heatmap.pgm"
+  rm "$home/heatmap.pgm"
+}
+
+run_readme_lines "private prefix" "$home"
+expect_in_tree_output private-pkg-config "$home/my_tool"
+expect_in_tree_output private-cmake "$home/my_tool-build/kova_client"
+
+# Moved after the install, so nothing may depend on the prefix given then.
+mv "$home/kovadata" "$scratch/prefix"
 prefix="$scratch/prefix"
 
 echo "Checking the installed files"
@@ -55,33 +103,15 @@ diff -u <(echo "$declared" | sed 's/^/T /') <(echo "$exported")
 count="$(echo "$declared" | wc -l)"
 [[ "$count" -eq 55 ]] || { echo "the headers declare $count functions, not 55" >&2; exit 1; }
 
-echo "Building the example through the CMake package"
+echo "Building the example through the moved CMake package and pkg-config file, as strict C99"
 cmake -S examples/client -B "$scratch/cmake-client" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$scratch/cmake-client" >/dev/null
-
-echo "Building the example through pkg-config"
 flags="$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs kovadata sqlite3)"
 # shellcheck disable=SC2086 # the flags are words
-cc -std=c99 -pedantic-errors -Wall -Wextra -Werror examples/example.c $flags -o "$scratch/pkg-config-client"
-
-echo "Running the examples against the installed library"
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target kova_example kova_make_sample >/dev/null
-sample="build/$preset/sample"
-[[ -f "$sample/analysis.mox" ]] || "build/$preset/bin/kova_make_sample" "$sample"
-# Each run writes its heat map to the same path, so that the texts compare
-# whole; the images must be the same too.
-image="$scratch/heatmap.pgm"
-"build/$preset/bin/kova_example" "$sample" "$image" >"$scratch/in-tree.txt"
-mv "$image" "$scratch/in-tree.pgm"
-LD_LIBRARY_PATH="$prefix/lib" "$scratch/pkg-config-client" "$sample" "$image" >"$scratch/pkg-config.txt"
-mv "$image" "$scratch/pkg-config.pgm"
-"$scratch/cmake-client/kova_client" "$sample" "$image" >"$scratch/cmake.txt"
-mv "$image" "$scratch/cmake.pgm"
-for client in pkg-config cmake; do
-  diff -u "$scratch/in-tree.txt" "$scratch/$client.txt"
-  cmp "$scratch/in-tree.pgm" "$scratch/$client.pgm"
-done
+cc -std=c99 -pedantic-errors -Wall -Wextra -Werror examples/example.c $flags -Wl,-rpath,"$prefix/lib" \
+  -o "$scratch/pkg-config-client"
+expect_in_tree_output moved-pkg-config "$scratch/pkg-config-client"
+expect_in_tree_output moved-cmake "$scratch/cmake-client/kova_client"
 
 # The Python example's first line is the C example's, and its strongest peak
 # is the first row of the C example's table.
@@ -95,4 +125,66 @@ cat "$scratch/python.txt"
 # The README shows the Python example whole; it must be the file that ran.
 diff -u examples/read_frame.py <(awk '/^```python/{f=1; next} /^```/{f=0} f' README.md) ||
   { echo "README's Python lines differ from examples/read_frame.py" >&2; exit 1; }
+
+# The system install, where this user may make one. Commands run as root
+# find what is in the sbin folders, as under sudo.
+root_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+as_root=(env "PATH=$root_path")
+shim=""
+if [[ $(id -u) -ne 0 ]]; then
+  if ! sudo -n true 2>/dev/null; then
+    echo "Skipping the README's lines for /usr/local: they need root, or sudo without a password"
+    echo "Install check passed"
+    exit 0
+  fi
+  as_root=(sudo -n)
+elif ! command -v sudo >/dev/null; then
+  # As root, sudo would only run the command.
+  shim="$scratch/bin"
+  mkdir -p "$shim"
+  printf '#!/bin/sh\nPATH=%s exec "$@"\n' "$root_path" >"$shim/sudo"
+  chmod +x "$shim/sudo"
+fi
+
+# One system install at a time on this machine, and none over another one.
+exec 9>"${TMPDIR:-/tmp}/kovadata-install-check.lock"
+flock 9
+if compgen -G "/usr/local/lib/libkovadata.so*" >/dev/null || [[ -e /usr/local/include/kovadata ]]; then
+  echo "/usr/local already holds a kovadata: not checking the README's lines for it" >&2
+  exit 1
+fi
+before="$(find /usr/local | LC_ALL=C sort)"
+manifest=build/release/install_manifest.txt
+rm -f "$manifest"
+
+# Removes what the install put under /usr/local and the folders it made, then
+# checks that /usr/local is as it was.
+uninstall() {
+  if [[ -f "$manifest" ]]; then
+    "${as_root[@]}" xargs -d '\n' rm -f <"$manifest"
+    comm -13 <(echo "$before") <(find /usr/local -type d | LC_ALL=C sort) | sort -r |
+      "${as_root[@]}" xargs -r -d '\n' rmdir
+    "${as_root[@]}" rm -f "$manifest"
+  fi
+  "${as_root[@]}" ldconfig
+  diff -u <(echo "$before") <(find /usr/local | LC_ALL=C sort) ||
+    { echo "/usr/local is not as it was before the install" >&2; return 1; }
+}
+trap 'uninstall; cleanup' EXIT
+
+# The same home with the private install back in place, as for a user who
+# types both blocks: the programs the /usr/local lines build must load the
+# library from /usr/local all the same.
+mv "$prefix" "$home/kovadata"
+run_readme_lines "system prefix" "$home" "$shim"
+for client in "$home/my_tool" "$home/my_tool-system-build/kova_client"; do
+  [[ "$(ldd "$client")" == *"libkovadata.so.0 => /usr/local/lib/"* ]] ||
+    { echo "$client does not load the library from /usr/local" >&2; exit 1; }
+done
+expect_in_tree_output system-pkg-config "$home/my_tool"
+expect_in_tree_output system-cmake "$home/my_tool-system-build/kova_client"
+[[ -f "$manifest" ]] || { echo "the system install wrote no $manifest" >&2; exit 1; }
+uninstall
+trap cleanup EXIT
+echo "Removed the /usr/local install again"
 echo "Install check passed"

@@ -58,8 +58,7 @@ int runForked(const std::function<int()>& child, std::chrono::seconds deadline) 
 int runTestInNewProcess(const std::string& test, const std::vector<std::string>& environment) {
   std::string filter = "--gtest_filter=" + test;
   std::string executable = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::string alsoDisabled = "--gtest_also_run_disabled_tests";
-  std::vector<char*> argv = {executable.data(), filter.data(), alsoDisabled.data(), nullptr};
+  std::vector<char*> argv = {executable.data(), filter.data(), nullptr};
   std::vector<std::string> variables = environment;
   variables.push_back(std::string(kRerunVariable) + "=1");
   for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);

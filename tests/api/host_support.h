@@ -22,8 +22,8 @@ std::size_t runningThreads();
 // did not end within the deadline (it is then killed) or did not exit normally.
 int runForked(const std::function<int()>& child, std::chrono::seconds deadline);
 
-// Runs one test of this executable, disabled ones too, in a new process with
-// extra environment variables and returns its exit status.
+// Runs one test of this executable in a new process with extra environment
+// variables and returns its exit status.
 int runTestInNewProcess(const std::string& test, const std::vector<std::string>& environment);
 
 // Set by runTestInNewProcess: the test runs as the child of another one.

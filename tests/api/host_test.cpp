@@ -173,10 +173,11 @@ TEST_F(Host, AHostLocaleWithDecimalCommaChangesNoResultOrText) {
   std::setlocale(LC_ALL, cPrevious.c_str());
 }
 
-// Run by NonAsciiPathOpensUnderTheCLocale in a process started with LC_ALL=C;
-// disabled, so that it runs only there.
-TEST(HostChild, DISABLED_OpensANonAsciiPath) {
-  ASSERT_TRUE(kova_api_test::isRerunChild());
+// The body of NonAsciiPathOpensUnderTheCLocale, run by it in a process started
+// with LC_ALL=C. CTest does not list it (see the CMakeLists.txt); its result
+// shows in the parent's output.
+TEST(HostChild, OpensANonAsciiPath) {
+  if (!kova_api_test::isRerunChild()) GTEST_SKIP() << "runs only as HostPaths.NonAsciiPathOpensUnderTheCLocale's child";
   std::setlocale(LC_ALL, "");
   std::locale::global(std::locale(""));
   const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
@@ -198,7 +199,7 @@ TEST(HostChild, DISABLED_OpensANonAsciiPath) {
 }
 
 TEST(HostPaths, NonAsciiPathOpensUnderTheCLocale) {
-  EXPECT_EQ(kova_api_test::runTestInNewProcess("HostChild.DISABLED_OpensANonAsciiPath", {"LC_ALL=C"}), 0);
+  EXPECT_EQ(kova_api_test::runTestInNewProcess("HostChild.OpensANonAsciiPath", {"LC_ALL=C"}), 0);
 }
 
 TEST_F(Host, AForkedChildReadsWithTheParentsHandleAndItsOwn) {
