@@ -7,7 +7,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "kovadata/kovadata.h"
 
@@ -21,6 +25,14 @@ constexpr const char* kRerunVariable = "KOVA_API_RERUN_CHILD";
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
 int exitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+// Whether the child's report shows one test that ran to its end: a filter that
+// matches nothing, or a test that skipped itself, also exits with 0.
+bool ranToCompletion(const std::filesystem::path& report) {
+  std::ifstream in(report);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.find("\"tests\": 1,") != std::string::npos && text.find("\"result\": \"COMPLETED\"") != std::string::npos;
+}
 
 }  // namespace
 
@@ -57,8 +69,11 @@ int runForked(const std::function<int()>& child, std::chrono::seconds deadline) 
 
 int runTestInNewProcess(const std::string& test, const std::vector<std::string>& environment) {
   std::string filter = "--gtest_filter=" + test;
+  const std::filesystem::path report =
+      std::filesystem::path(::testing::TempDir()) / ("kova_api_rerun_" + std::to_string(getpid()) + ".json");
+  std::string output = "--gtest_output=json:" + report.string();
   std::string executable = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::vector<char*> argv = {executable.data(), filter.data(), nullptr};
+  std::vector<char*> argv = {executable.data(), filter.data(), output.data(), nullptr};
   std::vector<std::string> variables = environment;
   variables.push_back(std::string(kRerunVariable) + "=1");
   for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
@@ -69,7 +84,9 @@ int runTestInNewProcess(const std::string& test, const std::vector<std::string>&
   if (posix_spawn(&pid, executable.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
-  return exitStatus(status);
+  const bool ran = ranToCompletion(report);
+  std::filesystem::remove(report);
+  return ran ? exitStatus(status) : -1;
 }
 
 bool isRerunChild() { return std::getenv(kRerunVariable) != nullptr; }

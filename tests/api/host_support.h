@@ -23,7 +23,8 @@ std::size_t runningThreads();
 int runForked(const std::function<int()>& child, std::chrono::seconds deadline);
 
 // Runs one test of this executable in a new process with extra environment
-// variables and returns its exit status.
+// variables and returns its exit status, or -1 when the test did not run to its
+// end there (no test of that name, or it skipped itself).
 int runTestInNewProcess(const std::string& test, const std::vector<std::string>& environment);
 
 // Set by runTestInNewProcess: the test runs as the child of another one.
