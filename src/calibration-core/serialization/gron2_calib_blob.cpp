@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 100;
 constexpr std::size_t kPolynomialHeaderSize = 32;
-constexpr std::size_t kTofBlockSize = 40;
 
 LegacyBlock polynomialBlock(const std::shared_ptr<ICalibrationPolynomial>& polynomial) {
   if (!polynomial) OVRA_THROW(std::invalid_argument("Gron2 record: the polynomial set holds an empty polynomial."));
@@ -39,7 +38,8 @@ void append(const LegacyBlock& block, std::vector<unsigned char>& record) {
 
 void writeGron2CalibBlob(const ICalibrationTransformator& transformator, const ICalibrationPolynomialGRON2& set,
                          int calibMode, std::vector<unsigned char>& blob) {
-  const LegacyBlock tof = mapTofPhysicalConstants(transformator.GetPhysicalConstants());
+  _TOF_CAL_PARAM tof;
+  MapTOFPhysicalConstants2JOQ(transformator.GetPhysicalConstants(), tof);
   const auto list = set.GetPolynomialList();
   const std::vector<double> values = set.GetValueVector();
   const LegacyBlock global = polynomialBlock(set.GetGlobalPolynomial());
@@ -51,7 +51,7 @@ void writeGron2CalibBlob(const ICalibrationTransformator& transformator, const I
   for (const auto& block : listed) valuesOffset += block.bytes().size();
 
   LegacyBlock header(kHeaderSize);
-  for (std::size_t i = 0; i < kTofBlockSize; ++i) header.put(i, tof.bytes()[i]);
+  for (std::size_t i = 0; i < _TOF_CAL_PARAM::kSize; ++i) header.put(i, tof.bytes()[i]);
   header.put(40, set.GetParameter());
   header.put(48, set.GetSecondTimeOffset());
   header.put(56, set.GetTimeOffset());

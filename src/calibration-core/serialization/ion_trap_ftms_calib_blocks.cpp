@@ -7,6 +7,7 @@
 
 #include "calibration-core/constants/ftms/i_constants_ftms.h"
 #include "calibration-core/constants/i_constants_vantrel.h"
+#include "calibration-core/transformation/ftms/i_calibration_transformator_ftms.h"
 #include "calibration-core/transformation/i_calibration_transformator.h"
 #include "foundation/diagnostics/throw.h"
 
@@ -14,8 +15,6 @@ namespace ovra::calibration {
 
 namespace {
 
-constexpr std::size_t kIonTrapBlockSize = 40;
-constexpr std::size_t kFtmsBlockSize = 56;
 constexpr unsigned kHighestFtmsMode = 6;
 constexpr int kUnimplementedFtmsMode = 2;
 
@@ -51,47 +50,40 @@ void putFtmsCoefficients(LegacyBlock& block, int mode, const std::shared_ptr<ICa
 
 }  // namespace
 
-LegacyBlock mapIonTrapCalibration(const ICalibrationTransformator& t) {
+void VYXConversionUtil::MapVYX2JOQ(_ION_TRAP_CAL_PARAM& block, const ICalibrationTransformator& t) {
+  block = {};
   const auto functional = as<ICalibrationConstantsFunctionalVantrel>(t.GetFunctionalConstants());
   if (!functional)
     fail("VYXConversionUtil::MapVYX2JOQ: transformer.GetFunctionalConstants() is not an Vantrel transformator");
   const auto physical = as<ICalibrationConstantsPhysicalVantrel>(t.GetPhysicalConstants());
   if (!physical)
     fail("VYXConversionUtil::MapVYX2JOQ: transformer.GetPhysicalConstants() is not an Vantrel transformator");
-  LegacyBlock block(kIonTrapBlockSize);
   block.put(0, functional->GetC0());
   block.put(8, functional->GetC1());
   block.put(16, functional->GetC2());
   block.put(24, physical->GetBeginRawMass());
   block.put(32, physical->GetMeasurementsPerRawMass());
-  return block;
 }
 
-// The raw mode an FTMS model reports is that of its functional constants.
-LegacyBlock mapFtmsCalibration(const ICalibrationTransformator& t) {
+void VYXConversionUtil::MapVYX2JOQ(_FTMS_CAL_PARAM& block, const ICalibrationTransformatorFTMS& t) {
+  block = {};
   const int mode = t.GetCalibMode();
   const auto physical = as<ICalibrationConstantsPhysicalFTMS>(t.GetPhysicalConstants());
   if (!physical)
     fail(
         "VYXConversionUtil::MapVYX2JOQ(FTMSCalibrationBlock& constantsJOQ, ICalibrationTransformatorFTMSPtr "
         "transformer: not an FTMS transformator");
-  const auto functional = t.GetFunctionalConstants();
-  const auto ftms = as<ICalibrationConstantsFunctionalFTMS>(functional);
-  if (!ftms) fail("MapVYX2JOQ: functional constants are not of type ICalibrationConstantsFunctionalFTMS");
-  const int rawMode = ftms->GetFtmsRawMode();
-  // Held unsigned, so negative modes count as very large ones.
-  const auto unsignedMode = static_cast<unsigned>(mode);
-  if (unsignedMode > kHighestFtmsMode)
-    fail("MapVYX2JOQ: Invalid FTMS Mode: 0, 1, 2, 3, 4, 5 and 6 are possible, got " + std::to_string(unsignedMode));
+  const int rawMode = t.GetFtmsRawMode();
+  // Compared unsigned, so a negative mode counts as a very large one.
+  if (static_cast<unsigned>(mode) > kHighestFtmsMode)
+    fail("MapVYX2JOQ: Invalid FTMS Mode: 0, 1, 2, 3, 4, 5 and 6 are possible, got " + std::to_string(mode));
   if (mode == kUnimplementedFtmsMode) OVRA_THROW(std::runtime_error("MapVYX2JOQ: CalibMode 2 not implemented [YV]."));
-  LegacyBlock block(kFtmsBlockSize);
   block.put(0, static_cast<std::int32_t>(mode));
-  putFtmsCoefficients(block, mode, functional);
+  putFtmsCoefficients(block, mode, t.GetFunctionalConstants());
   block.put(32, static_cast<std::int32_t>(physical->GetSize()));
   block.put(36, static_cast<std::int32_t>(rawMode));
   block.put(40, physical->GetFreqLow());
   block.put(48, physical->GetFreqWidth());
-  return block;
 }
 
 }  // namespace ovra::calibration

@@ -25,6 +25,35 @@ class LegacyBlock {
   std::vector<unsigned char> bytes_;
 };
 
+// A layout of kSize bytes. The layouts with lists write the lists after these bytes.
+template <std::size_t Size>
+class SizedLegacyBlock : public LegacyBlock {
+ public:
+  static constexpr std::size_t kSize = Size;
+  SizedLegacyBlock() : LegacyBlock(Size) {}
+};
+
+// Block seen as the leading bytes of a longer record, which the mapping of Block fills; the record
+// adds its own fields after them.
+template <class Block>
+class RWAdapter : public LegacyBlock {
+ public:
+  static constexpr std::size_t kBlockSize = Block::kSize;
+
+ protected:
+  explicit RWAdapter(std::size_t recordSize) : LegacyBlock(recordSize) {}
+};
+
+// A reference calibration: the adapted block, then one byte each for polarity, acquisition mode,
+// MS/MS level and scan mode.
+template <class Adapter>
+class GenericCalibRef : public Adapter {
+ public:
+  static constexpr std::size_t kModeOffset = Adapter::kBlockSize;
+  static constexpr std::size_t kSize = kModeOffset + 4;
+  GenericCalibRef() : Adapter(kSize) {}
+};
+
 // Appends bytes at the end of a caller's byte vector.
 class CalibBlobWriteAccess {
  public:

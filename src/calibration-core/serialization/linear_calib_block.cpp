@@ -9,13 +9,8 @@
 
 namespace ovra::calibration {
 
-namespace {
-
-constexpr std::size_t kLinearBlockSize = 16;
-
-}  // namespace
-
-LegacyBlock mapLinearCalibration(const ICalibrationTransformator& transformator) {
+void VYXConversionUtil::MapVYX2JOQ(_LINEAR_CAL_PARAM& block, const ICalibrationTransformator& transformator) {
+  block = {};
   const auto functional =
       std::dynamic_pointer_cast<ICalibrationConstantsFunctionalLinear>(transformator.GetFunctionalConstants());
   if (!functional)
@@ -23,14 +18,14 @@ LegacyBlock mapLinearCalibration(const ICalibrationTransformator& transformator)
         "ovra::calibration::VYXConversionUtil::MapVYX2JOQ(LINEARCalibrationBlock& constantsJOQ, "
         "ICalibrationTransformatorConstPtr transformer): transformer.GetFunctionalConstants() is not a linear "
         "transformator"));
-  LegacyBlock block(kLinearBlockSize);
   block.put(0, functional->GetC0());
   block.put(8, functional->GetC1());
-  return block;
 }
 
 void writeLinearCalibBlob(const ICalibrationTransformator& transformator, std::vector<unsigned char>& blob) {
-  appendLegacyBlock(mapLinearCalibration(transformator), blob);
+  _LINEAR_CAL_PARAM block;
+  VYXConversionUtil::MapVYX2JOQ(block, transformator);
+  appendLegacyBlock(block, blob);
 }
 
 }  // namespace ovra::calibration

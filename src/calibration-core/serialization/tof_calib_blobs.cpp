@@ -16,15 +16,6 @@ namespace ovra::calibration {
 
 namespace {
 
-constexpr std::size_t kTofBlockSize = 40;
-constexpr std::size_t kTofRefBlockSize = 44;
-constexpr std::size_t kTofCorrBlockSize = 52;
-constexpr std::size_t kTofTempRefBlockSize = 64;
-constexpr std::size_t kTof2BlockSize = 56;
-constexpr std::size_t kTof2RefBlockSize = 60;
-constexpr std::size_t kTof2TempCorrHeaderSize = 68;
-constexpr std::size_t kTof2TempCorrRefHeaderSize = 80;
-
 constexpr std::int32_t kFlagEnabled = 1;
 constexpr std::int32_t kFlagDisabled = 0;
 constexpr std::int32_t kFlagUnknown = 255;
@@ -91,59 +82,9 @@ void mapTofBlock(LegacyBlock& block, const ICalibrationTransformator& t) {
   putTofValues(block, *physical, *functional);
 }
 
-LegacyBlock mapTofRefBlock(const ICalibrationTransformator& t) {
-  const std::string frame =
-      kFunction + "(" + blanks(62) +
-      "TOFCalibrationRefBlock& constantsJOQ, ICalibrationTransformatorConstPtr transformer ):" + blanks(62);
-  const auto info = t.GetMeasurementModeInfo();
-  if (!info) fail(frame + "additional parameter interface missing");
-  const auto physical = as<ICalibrationConstantsPhysicalTOF>(t.GetPhysicalConstants());
-  if (!physical) fail(frame + "transformer.GetPhysicalConstants(): not a TOF calibrator");
-  const auto functional = as<ICalibrationConstantsFunctionalTOF1>(t.GetFunctionalConstants());
-  if (!functional) fail(frame + "transformer.GetFunctionalConstants(): not a TOF calibrator");
-  LegacyBlock block(kTofRefBlockSize);
-  putTofValues(block, *physical, *functional);
-  putModeBytes(block, kTofBlockSize, *info);
-  return block;
-}
-
-LegacyBlock mapTofCorrBlock(const ICalibrationTransformator& t) {
-  const auto compensated = as<ICalibrationConstantsFunctionalTemperatureCompensation>(t.GetFunctionalConstants());
-  if (!compensated)
-    fail(kFunction + "(" + blanks(61) +
-         "TOFCORRCalibrationBlock& constantsJOQ, ICalibrationTransformatorConstPtr transformer )" + blanks(61) +
-         "transformer.GetFunctionalConstants() is not of type ICalibrationConstantsFunctionalTemperatureCompensation" +
-         blanks(61) + "(not a temperature compensated transformator)");
-  LegacyBlock block(kTofCorrBlockSize);
-  mapTofBlock(block, t);
-  const std::vector<double> temperatures = compensated->GetTemperatures();
-  if (!temperatures.empty()) block.put(44, temperatures.front());
-  block.put(40, compensationFlag(compensated->GetCompensationMode()));
-  return block;
-}
-
 std::vector<double> nonEmpty(std::vector<double> values, const char* what) {
   if (values.empty()) fail(std::string("Invalid reference calibrator: no ") + what);
   return values;
-}
-
-LegacyBlock mapTofTempRefBlock(const ICalibrationTransformator& t) {
-  const std::string frame = kFunction + "(";
-  const std::string signature =
-      "TOFCORRCalibrationRefBlock& constantsJOQ, ICalibrationTransformatorConstPtr transformer):";
-  const auto info = t.GetMeasurementModeInfo();
-  if (!info) fail(frame + blanks(63) + signature + blanks(63) + "additional parameter interface missing");
-  const auto compensated = as<ICalibrationConstantsFunctionalTemperatureCompensation>(t.GetFunctionalConstants());
-  if (!compensated) fail(frame + blanks(62) + signature + blanks(62) + "not a temperature compensated transformator");
-  LegacyBlock block(kTofTempRefBlockSize);
-  mapTofBlock(block, t);
-  const std::vector<double> temperatures = nonEmpty(compensated->GetTemperatures(), "temperatures");
-  const std::vector<double> factors = nonEmpty(compensated->GetCorrectionFactors(), "correction factors");
-  block.put(40, compensationFlag(compensated->GetCompensationMode()));
-  putModeBytes(block, 44, *info);
-  block.put(48, temperatures.front());
-  block.put(56, factors.front());
-  return block;
 }
 
 const std::string kTof2Frame =
@@ -159,10 +100,74 @@ void mapTof2Block(LegacyBlock& block, const ICalibrationTransformator& t) {
   putTof2Values(block, *physical, *functional);
 }
 
-LegacyBlock mapTof2RefBlock(const ICalibrationTransformator& t) {
+bool isCompensated(const ICalibrationTransformator& t) {
+  return static_cast<bool>(as<ICalibrationConstantsFunctionalTemperatureCompensation>(t.GetFunctionalConstants()));
+}
+
+}  // namespace
+
+void VYXConversionUtil::MapVYX2JOQ(_TOF_CAL_PARAM& block, const ICalibrationTransformator& t) {
+  block = {};
+  mapTofBlock(block, t);
+}
+
+void VYXConversionUtil::MapVYX2JOQ(TOFCalibrationRefBlock& block, const ICalibrationTransformator& t) {
+  const std::string frame =
+      kFunction + "(" + blanks(62) +
+      "TOFCalibrationRefBlock& constantsJOQ, ICalibrationTransformatorConstPtr transformer ):" + blanks(62);
+  block = {};
+  const auto info = t.GetMeasurementModeInfo();
+  if (!info) fail(frame + "additional parameter interface missing");
+  const auto physical = as<ICalibrationConstantsPhysicalTOF>(t.GetPhysicalConstants());
+  if (!physical) fail(frame + "transformer.GetPhysicalConstants(): not a TOF calibrator");
+  const auto functional = as<ICalibrationConstantsFunctionalTOF1>(t.GetFunctionalConstants());
+  if (!functional) fail(frame + "transformer.GetFunctionalConstants(): not a TOF calibrator");
+  putTofValues(block, *physical, *functional);
+  putModeBytes(block, TOFCalibrationRefBlock::kModeOffset, *info);
+}
+
+void VYXConversionUtil::MapVYX2JOQ(_TOF_CAL_PARAM_CORR& block, const ICalibrationTransformator& t) {
+  block = {};
+  const auto compensated = as<ICalibrationConstantsFunctionalTemperatureCompensation>(t.GetFunctionalConstants());
+  if (!compensated)
+    fail(kFunction + "(" + blanks(61) +
+         "TOFCORRCalibrationBlock& constantsJOQ, ICalibrationTransformatorConstPtr transformer )" + blanks(61) +
+         "transformer.GetFunctionalConstants() is not of type ICalibrationConstantsFunctionalTemperatureCompensation" +
+         blanks(61) + "(not a temperature compensated transformator)");
+  mapTofBlock(block, t);
+  const std::vector<double> temperatures = compensated->GetTemperatures();
+  if (!temperatures.empty()) block.put(44, temperatures.front());
+  block.put(40, compensationFlag(compensated->GetCompensationMode()));
+}
+
+void VYXConversionUtil::MapVYX2JOQ(_TOF_CAL_PARAM_TEMP_REF& block, const ICalibrationTransformator& t) {
+  const std::string frame = kFunction + "(";
+  const std::string signature =
+      "TOFCORRCalibrationRefBlock& constantsJOQ, ICalibrationTransformatorConstPtr transformer):";
+  block = {};
+  const auto info = t.GetMeasurementModeInfo();
+  if (!info) fail(frame + blanks(63) + signature + blanks(63) + "additional parameter interface missing");
+  const auto compensated = as<ICalibrationConstantsFunctionalTemperatureCompensation>(t.GetFunctionalConstants());
+  if (!compensated) fail(frame + blanks(62) + signature + blanks(62) + "not a temperature compensated transformator");
+  mapTofBlock(block, t);
+  const std::vector<double> temperatures = nonEmpty(compensated->GetTemperatures(), "temperatures");
+  const std::vector<double> factors = nonEmpty(compensated->GetCorrectionFactors(), "correction factors");
+  block.put(40, compensationFlag(compensated->GetCompensationMode()));
+  putModeBytes(block, 44, *info);
+  block.put(48, temperatures.front());
+  block.put(56, factors.front());
+}
+
+void VYXConversionUtil::MapVYX2JOQ(_TOF2_CAL_PARAM& block, const ICalibrationTransformator& t) {
+  block = {};
+  mapTof2Block(block, t);
+}
+
+void VYXConversionUtil::MapVYX2JOQ(TOF2CalibrationRefBlock& block, const ICalibrationTransformator& t) {
   const std::string frame =
       "VYXConversionUtil::MapVYX2JOQ(TOF2CalibrationRefBlock& constantsJOQ, ICalibrationTransformatorConstPtr "
       "transformer): ";
+  block = {};
   const auto info = t.GetMeasurementModeInfo();
   if (!info) fail(frame + "reference measurement mode info missing");
   const auto physical = as<ICalibrationConstantsPhysicalTOF>(t.GetPhysicalConstants());
@@ -171,13 +176,12 @@ LegacyBlock mapTof2RefBlock(const ICalibrationTransformator& t) {
   const auto functional = as<ICalibrationConstantsFunctionalTOF2>(t.GetFunctionalConstants());
   if (!functional)
     fail(frame + "not a TOF2 calibrator (dynamic cast of funcConsts to ICalibrationConstantsFunctionalTOF2 failed).");
-  LegacyBlock block(kTof2RefBlockSize);
   putTof2Values(block, *physical, *functional);
-  putModeBytes(block, kTof2BlockSize, *info);
-  return block;
+  putModeBytes(block, TOF2CalibrationRefBlock::kModeOffset, *info);
 }
 
-LegacyBlock mapTof2TempCorrBlock(const ICalibrationTransformator& t) {
+void VYXConversionUtil::MapVYX2JOQ(Tof2TempCorrCalibrationBlock& block, const ICalibrationTransformator& t) {
+  block = {};
   const auto physical = as<ICalibrationConstantsPhysicalTOF>(t.GetPhysicalConstants());
   if (!physical)
     fail(kFunction + "(Tof2TempCorrCalibrationBlock& constantsJOQ, ICalibrationTransformatorConstPtr transformer)" +
@@ -195,82 +199,83 @@ LegacyBlock mapTof2TempCorrBlock(const ICalibrationTransformator& t) {
          blanks(66) + "(not a temperature compensated transformator)");
   const std::vector<double> temperatures = compensated->GetTemperatures();
   const std::int16_t count = listCount(temperatures);
-  LegacyBlock block(kTof2TempCorrHeaderSize);
   putTof2Values(block, *physical, *functional);
   block.put(56, static_cast<std::int32_t>(compensated->GetCompensationMode()));
-  block.put(60, static_cast<std::int32_t>(count == 0 ? 0 : kTof2TempCorrHeaderSize));
+  block.put(60, static_cast<std::int32_t>(count == 0 ? 0 : Tof2TempCorrCalibrationBlock::kSize));
   block.put(64, count);
   block.appendDoubles(temperatures);
-  return block;
 }
 
-LegacyBlock mapTof2TempCorrRefBlock(const ICalibrationTransformator& t) {
+void VYXConversionUtil::MapVYX2JOQ(Tof2TempCorrCalibrationRefBlock& block, const ICalibrationTransformator& t) {
   const std::string frame =
       "VYXConversionUtil::MapVYX2JOQ(Tof2TempCorrCalibrationRefBlock& constantsJOQ, "
       "ICalibrationTransformatorConstPtr transformer): ";
+  constexpr std::size_t kHeaderSize = Tof2TempCorrCalibrationRefBlock::kSize;
+  block = {};
   const auto info = t.GetMeasurementModeInfo();
   if (!info) fail(frame + "reference measurement mode info missing");
   const auto compensated = as<ICalibrationConstantsFunctionalTemperatureCompensation>(t.GetFunctionalConstants());
   if (!compensated) fail(frame + "not a temperature compensated transformer");
-  LegacyBlock block(kTof2TempCorrRefHeaderSize);
   mapTof2Block(block, t);
   const std::vector<double> temperatures = nonEmpty(compensated->GetTemperatures(), "temperatures");
   const std::vector<double> factors = nonEmpty(compensated->GetCorrectionFactors(), "correction factors");
   const std::int16_t temperatureCount = listCount(temperatures);
   const std::int16_t factorCount = listCount(factors);
-  putModeBytes(block, kTof2BlockSize, *info);
+  putModeBytes(block, _TOF2_CAL_PARAM::kSize, *info);
   block.put(64, compensationFlag(compensated->GetCompensationMode()));
-  block.put(68, static_cast<std::int32_t>(kTof2TempCorrRefHeaderSize));
-  block.put(72, static_cast<std::int32_t>(kTof2TempCorrRefHeaderSize + sizeof(double) * temperatures.size()));
+  block.put(68, static_cast<std::int32_t>(kHeaderSize));
+  block.put(72, static_cast<std::int32_t>(kHeaderSize + sizeof(double) * temperatures.size()));
   block.put(76, temperatureCount);
   block.put(78, factorCount);
   block.appendDoubles(temperatures);
   block.appendDoubles(factors);
-  return block;
 }
 
-bool isCompensated(const ICalibrationTransformator& t) {
-  return static_cast<bool>(as<ICalibrationConstantsFunctionalTemperatureCompensation>(t.GetFunctionalConstants()));
-}
-
-}  // namespace
-
-void writeTofCalibBlob(const ICalibrationTransformator& t, std::vector<unsigned char>& blob) {
-  const bool withMode = static_cast<bool>(t.GetMeasurementModeInfo());
-  if (isCompensated(t)) {
-    appendLegacyBlock(withMode ? mapTofTempRefBlock(t) : mapTofCorrBlock(t), blob);
-  } else if (withMode) {
-    appendLegacyBlock(mapTofRefBlock(t), blob);
-  } else {
-    LegacyBlock block(kTofBlockSize);
-    mapTofBlock(block, t);
-    appendLegacyBlock(block, blob);
-  }
-}
-
-void writeTof2CalibBlob(const ICalibrationTransformator& t, std::vector<unsigned char>& blob) {
-  const bool withMode = static_cast<bool>(t.GetMeasurementModeInfo());
-  if (isCompensated(t)) {
-    appendLegacyBlock(withMode ? mapTof2TempCorrRefBlock(t) : mapTof2TempCorrBlock(t), blob);
-  } else if (withMode) {
-    appendLegacyBlock(mapTof2RefBlock(t), blob);
-  } else {
-    LegacyBlock block(kTof2BlockSize);
-    mapTof2Block(block, t);
-    appendLegacyBlock(block, blob);
-  }
-}
-
-LegacyBlock mapTofPhysicalConstants(const std::shared_ptr<ICalibrationConstantsPhysical>& physical) {
+void MapTOFPhysicalConstants2JOQ(const std::shared_ptr<ICalibrationConstantsPhysical>& physical,
+                                 _TOF_CAL_PARAM& block) {
+  block = {};
   const auto tof = as<ICalibrationConstantsPhysicalTOF>(physical);
   if (!tof) fail("Physical constants not of type ICalibrationConstantsPhysicalTOF.");
-  LegacyBlock block(kTofBlockSize);
   block.put(0, tof->GetTimeDelay());
   block.put(8, tof->GetTimeBase());
   block.put(16, 0.0);
   block.put(24, 1.0);
   block.put(32, 0.0);
-  return block;
+}
+
+namespace {
+
+template <class Block>
+void appendMapped(const ICalibrationTransformator& t, std::vector<unsigned char>& blob) {
+  Block block;
+  VYXConversionUtil::MapVYX2JOQ(block, t);
+  appendLegacyBlock(block, blob);
+}
+
+// A family's block follows from the mode information and the compensated constants.
+template <class Plain, class Reference, class Compensated, class CompensatedReference>
+void appendFamilyBlock(const ICalibrationTransformator& t, std::vector<unsigned char>& blob) {
+  const bool withMode = static_cast<bool>(t.GetMeasurementModeInfo());
+  const bool compensated = isCompensated(t);
+  if (withMode && compensated)
+    appendMapped<CompensatedReference>(t, blob);
+  else if (compensated)
+    appendMapped<Compensated>(t, blob);
+  else if (withMode)
+    appendMapped<Reference>(t, blob);
+  else
+    appendMapped<Plain>(t, blob);
+}
+
+}  // namespace
+
+void writeTofCalibBlob(const ICalibrationTransformator& t, std::vector<unsigned char>& blob) {
+  appendFamilyBlock<_TOF_CAL_PARAM, TOFCalibrationRefBlock, _TOF_CAL_PARAM_CORR, _TOF_CAL_PARAM_TEMP_REF>(t, blob);
+}
+
+void writeTof2CalibBlob(const ICalibrationTransformator& t, std::vector<unsigned char>& blob) {
+  appendFamilyBlock<_TOF2_CAL_PARAM, TOF2CalibrationRefBlock, Tof2TempCorrCalibrationBlock,
+                    Tof2TempCorrCalibrationRefBlock>(t, blob);
 }
 
 }  // namespace ovra::calibration

@@ -37,8 +37,8 @@ class Transformator : public virtual ICalibrationTransformator, public virtual I
     indexOffset_ = indexOffset;
   }
 
-  double massToRaw(double mass) const { return rawMass_.massToRaw(mass); }
-  double rawToMass(double raw) const { return rawMass_.rawToMass(raw); }
+  double massToRaw(double mass) const { return rawMass_.MassToRaw(mass); }
+  double rawToMass(double raw) const { return rawMass_.RawToMass(raw); }
   double dIndexToRaw(double dindex) const { return rawIndex_.toRaw(dindex, indexOffset_); }
   double indexToRaw(int index) const { return dIndexToRaw(static_cast<double>(index)); }
   double rawToDIndex(double raw) const { return rawIndex_.toDIndex(raw, indexOffset_); }
@@ -96,7 +96,7 @@ class Transformator : public virtual ICalibrationTransformator, public virtual I
   void RawToMass(const std::vector<double>& src, std::vector<double>& dst) const override {
     batch<Functors::RawMassTransformFunctor>(src, dst);
   }
-  bool RawToMass(double raw, double& mass) const override { return rawMass_.tryRawToMass(raw, mass); }
+  bool RawToMass(double raw, double& mass) const override { return rawMass_.TryRawToMass(raw, mass); }
   double RawToMass(double raw) const override { return rawToMass(raw); }
   void MassToIndex(const std::vector<double>& src, std::vector<int>& dst) const override {
     batch<Functors::MassIndexTransformFunctor>(src, dst);

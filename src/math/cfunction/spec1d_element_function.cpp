@@ -57,6 +57,10 @@ std::unique_ptr<CFuncBaseElem> CSpec1dElementFunction::MakeElement(const std::ve
 }
 
 void CSpec1dElementFunction::Init(const std::vector<double>& x, const std::vector<double>& y, int&) {
+  InitSpec1dElem(x, y);
+}
+
+void CSpec1dElementFunction::InitSpec1dElem(const std::vector<double>& x, const std::vector<double>& y) {
   if (x.empty()) OVRA_THROW_LOCATED(std::invalid_argument("not initialized correctly, MakeEmptyContainer"));
   m_nLevels = 1;
   m_vPoints.push_back(std::make_unique<CGeomPoint1d>(x.front()));

@@ -38,6 +38,8 @@ class CSpec1dElementFunction final : public CFunctionImp {
   int GetStrategyKind() const override { return kStrategyKind; }
 
  private:
+  // Points at the first and last x, one geometry element between them and the element of this kind.
+  void InitSpec1dElem(const std::vector<double>& x, const std::vector<double>& y);
   std::unique_ptr<CFuncBaseElem> MakeElement(const std::vector<double>& x, const std::vector<double>& y) const;
   const CFuncBaseElem& Element() const;
 

@@ -3,7 +3,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include "calibration-core/constants/ftms/i_constants_ftms.h"
 #include "calibration-core/constants/i_calibration_constants.h"
+#include "calibration-core/transformation/ftms/i_calibration_transformator_ftms.h"
 #include "calibration-core/transformation/i_calibration_transformator.h"
 #include "calibration-core/transformation/i_measurement_mode_info.h"
 
@@ -11,7 +13,7 @@ namespace ovra::calibration::test_support {
 
 // A transformator that only holds constants and mode information: enough for the writers, which read
 // nothing else. Every conversion fails.
-class ConstantsHolder : public ICalibrationTransformator {
+class ConstantsHolder : public virtual ICalibrationTransformator {
  public:
   ConstantsHolder(std::shared_ptr<ICalibrationConstantsFunctional> functional,
                   std::shared_ptr<ICalibrationConstantsPhysical> physical, std::shared_ptr<IMeasurementModeInfo> info)
@@ -68,6 +70,18 @@ class ConstantsHolder : public ICalibrationTransformator {
   std::shared_ptr<ICalibrationConstantsFunctional> functional_;
   std::shared_ptr<ICalibrationConstantsPhysical> physical_;
   std::shared_ptr<IMeasurementModeInfo> info_;
+};
+
+// The same as an FTMS transformator, whose raw mode is that of its FTMS functional constants; the
+// physical constants may be of any kind.
+class FtmsConstantsHolder : public ConstantsHolder, public ICalibrationTransformatorFTMS {
+ public:
+  using ConstantsHolder::ConstantsHolder;
+
+  int GetFtmsRawMode() const override {
+    return dynamic_cast<const ICalibrationConstantsFunctionalFTMS&>(*GetFunctionalConstants()).GetFtmsRawMode();
+  }
+  void SetFtmsRawMode(const int&) override { throw std::logic_error("not a conversion model"); }
 };
 
 }  // namespace ovra::calibration::test_support

@@ -16,8 +16,10 @@ std::uint16_t ftmsTypeWord(const ICalibrationConstantsFunctional& functional) {
   return ftms != nullptr && ftms->UsesAlternativeTypeWord() ? kFtmsAlternativeTypeWord : kFtmsTypeWord;
 }
 
-void writeFtmsBlob(const ICalibrationTransformator& transformator, std::vector<unsigned char>& blob) {
-  appendLegacyBlock(mapFtmsCalibration(transformator), blob);
+void writeFtmsBlob(const ICalibrationTransformatorFTMS& transformator, std::vector<unsigned char>& blob) {
+  _FTMS_CAL_PARAM block;
+  VYXConversionUtil::MapVYX2JOQ(block, transformator);
+  appendLegacyBlock(block, blob);
 }
 
 }  // namespace ovra::calibration::Transformation::detail

@@ -16,7 +16,7 @@ namespace ovra::calibration::Transformation {
 namespace detail {
 
 std::uint16_t ftmsTypeWord(const ICalibrationConstantsFunctional& functional);
-void writeFtmsBlob(const ICalibrationTransformator& transformator, std::vector<unsigned char>& blob);
+void writeFtmsBlob(const ICalibrationTransformatorFTMS& transformator, std::vector<unsigned char>& blob);
 
 }  // namespace detail
 

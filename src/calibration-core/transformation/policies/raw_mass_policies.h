@@ -1,9 +1,10 @@
 #pragma once
 
-// Raw-mass policies: mass <-> raw for one value, with coefficients copied out of
-// the functional constants once, when a transformator is built. SquareRoot
-// policies run their polynomial in the signed square root of the mass (the
-// time-of-flight laws); NoSquareRoot ones in the mass itself.
+// Raw-mass policies: MassToRaw, RawToMass and its bool form TryRawToMass for one
+// value, with coefficients copied out of the functional constants once, when a
+// transformator is built. SquareRoot policies run their polynomial in the signed
+// square root of the mass (the time-of-flight laws); NoSquareRoot ones in the
+// mass itself.
 
 #include <cmath>
 #include <memory>
@@ -71,10 +72,10 @@ class RMLinear {
     c1_ = linear.GetLinearTerm();
   }
 
-  double massToRaw(double mass) const;
-  double rawToMass(double raw) const;
-  bool tryRawToMass(double raw, double& mass) const {
-    mass = rawToMass(raw);
+  double MassToRaw(double mass) const;
+  double RawToMass(double raw) const;
+  bool TryRawToMass(double raw, double& mass) const {
+    mass = RawToMass(raw);
     return true;
   }
 
@@ -88,12 +89,12 @@ class RMLinear {
 
 // t = c0 + sgn(m*a1) * sqrt(|m*a1|)
 template <>
-inline double RMLinear<SquareRoot>::massToRaw(double mass) const {
+inline double RMLinear<SquareRoot>::MassToRaw(double mass) const {
   return detail::signedSqrt(mass * c1_) + c0_;
 }
 
 template <>
-inline double RMLinear<SquareRoot>::rawToMass(double raw) const {
+inline double RMLinear<SquareRoot>::RawToMass(double raw) const {
   return detail::signedSquare(raw - c0_) / c1_;
 }
 
@@ -111,9 +112,9 @@ class RMQuadratic<SquareRoot> {
     law_.setLinearTerm(quadratic.GetLinearTerm());
   }
 
-  double massToRaw(double mass) const { return (mass * law_.c2 + detail::signedSqrt(mass * law_.a1)) + law_.c0; }
-  double rawToMass(double raw) const { return detail::signedSquare(law_.root(raw)); }
-  bool tryRawToMass(double raw, double& mass) const {
+  double MassToRaw(double mass) const { return (mass * law_.c2 + detail::signedSqrt(mass * law_.a1)) + law_.c0; }
+  double RawToMass(double raw) const { return detail::signedSquare(law_.root(raw)); }
+  bool TryRawToMass(double raw, double& mass) const {
     const double d = law_.discriminant(raw);
     if (d < 0) return false;
     mass = detail::signedSquare(law_.root(raw, d));
@@ -200,12 +201,12 @@ class RMCubic<SquareRoot> {
     start_.setLinearTerm(linearTerm);
   }
 
-  double massToRaw(double mass) const {
+  double MassToRaw(double mass) const {
     const double u = detail::signedSqrt(mass);
     return ((c3_ * u + start_.c2) * u + start_.b) * u + start_.c0;
   }
 
-  double rawToMass(double raw) const {
+  double RawToMass(double raw) const {
     double u = start_.root(raw);
     if (u > 0 && c3_ != 0) u = refine(u, raw);
     return detail::signedSquare(u);
@@ -216,11 +217,11 @@ class RMCubic<SquareRoot> {
   static constexpr double kRescaleFloor = 20.0;
 
   double refine(double u, double raw) const {
-    const double startTime = massToRaw(u * u);
+    const double startTime = MassToRaw(u * u);
     u = (u * raw) / (startTime > kRescaleFloor ? startTime : kRescaleFloor);
     const double slope = (u * 3 * c3_ + (start_.c2 + start_.c2)) * u + start_.b;
-    u = u - (massToRaw(detail::signedSquare(u)) - raw) / slope;
-    u = u - (massToRaw(detail::signedSquare(u)) - raw) / slope;
+    u = u - (MassToRaw(detail::signedSquare(u)) - raw) / slope;
+    u = u - (MassToRaw(detail::signedSquare(u)) - raw) / slope;
     return u;
   }
 
@@ -237,11 +238,11 @@ class RMShift {
     inner_.UpdateFunctionalConstants(functional);
   }
 
-  double massToRaw(double mass) const { return inner_.massToRaw(mass + shift_); }
-  double rawToMass(double raw) const { return inner_.rawToMass(raw) - shift_; }
+  double MassToRaw(double mass) const { return inner_.MassToRaw(mass + shift_); }
+  double RawToMass(double raw) const { return inner_.RawToMass(raw) - shift_; }
   // Uses the throwing inversion: a time without a mass is an error here, not false.
-  bool tryRawToMass(double raw, double& mass) const {
-    mass = inner_.rawToMass(raw) - shift_;
+  bool TryRawToMass(double raw, double& mass) const {
+    mass = inner_.RawToMass(raw) - shift_;
     return true;
   }
 
@@ -273,9 +274,9 @@ class RMReciprocal<RMLinear<NoSquareRoot>> {
     inner_.UpdateFunctionalConstants(std::move(functional));
   }
 
-  double massToRaw(double mass) const { return (1 / mass) * inner_.linearTerm() + inner_.constantTerm(); }
-  double rawToMass(double raw) const { return 1 / reciprocalMass(raw); }
-  bool tryRawToMass(double raw, double& mass) const { return detail::massOfReciprocal(reciprocalMass(raw), mass); }
+  double MassToRaw(double mass) const { return (1 / mass) * inner_.linearTerm() + inner_.constantTerm(); }
+  double RawToMass(double raw) const { return 1 / reciprocalMass(raw); }
+  bool TryRawToMass(double raw, double& mass) const { return detail::massOfReciprocal(reciprocalMass(raw), mass); }
 
  private:
   double reciprocalMass(double raw) const { return (raw - inner_.constantTerm()) / inner_.linearTerm(); }
@@ -290,12 +291,12 @@ class RMReciprocal<RMQuadraticTilt> {
     inner_.UpdateFunctionalConstants(std::move(functional));
   }
 
-  double massToRaw(double mass) const {
+  double MassToRaw(double mass) const {
     const double y = 1 / mass;
     return (y * y) * inner_.quadraticTerm() + (y * inner_.linearTerm() + inner_.constantTerm());
   }
-  double rawToMass(double raw) const { return 1 / reciprocalMass(raw); }
-  bool tryRawToMass(double raw, double& mass) const { return detail::massOfReciprocal(reciprocalMass(raw), mass); }
+  double RawToMass(double raw) const { return 1 / reciprocalMass(raw); }
+  bool TryRawToMass(double raw, double& mass) const { return detail::massOfReciprocal(reciprocalMass(raw), mass); }
 
  private:
   double reciprocalMass(double raw) const {
@@ -318,10 +319,10 @@ class RMInverse<RMLinear<NoSquareRoot>> {
     inner_.UpdateFunctionalConstants(std::move(functional));
   }
 
-  double massToRaw(double mass) const { return (mass - inner_.constantTerm()) / inner_.linearTerm(); }
-  double rawToMass(double raw) const { return raw * inner_.linearTerm() + inner_.constantTerm(); }
-  bool tryRawToMass(double raw, double& mass) const {
-    mass = rawToMass(raw);
+  double MassToRaw(double mass) const { return (mass - inner_.constantTerm()) / inner_.linearTerm(); }
+  double RawToMass(double raw) const { return raw * inner_.linearTerm() + inner_.constantTerm(); }
+  bool TryRawToMass(double raw, double& mass) const {
+    mass = RawToMass(raw);
     return true;
   }
 
@@ -337,12 +338,12 @@ class RMInverse<RMQuadratic<NoSquareRoot>> {
   }
 
   // Below c0 the curve is the point reflection of the one above it.
-  double massToRaw(double mass) const { return inner_.invert(mass); }
-  double rawToMass(double raw) const {
+  double MassToRaw(double mass) const { return inner_.invert(mass); }
+  double RawToMass(double raw) const {
     return raw * raw * inner_.quadraticTerm() + raw * inner_.linearTerm() + inner_.constantTerm();
   }
-  bool tryRawToMass(double raw, double& mass) const {
-    mass = rawToMass(raw);
+  bool TryRawToMass(double raw, double& mass) const {
+    mass = RawToMass(raw);
     return true;
   }
 

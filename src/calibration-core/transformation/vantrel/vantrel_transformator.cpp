@@ -17,7 +17,9 @@ std::string vantrelDataBlock(const ICalibrationTransformator& transformator, con
 }
 
 void writeVantrelBlob(const ICalibrationTransformator& transformator, std::vector<unsigned char>& blob) {
-  appendLegacyBlock(mapIonTrapCalibration(transformator), blob);
+  _ION_TRAP_CAL_PARAM block;
+  VYXConversionUtil::MapVYX2JOQ(block, transformator);
+  appendLegacyBlock(block, blob);
 }
 
 }  // namespace ovra::calibration::Transformation::detail
