@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include <boost/numeric/conversion/cast.hpp>
 
@@ -12,10 +14,13 @@ namespace ovra::io::kova {
 
 namespace detail {
 
-// Appends each scan's kept peaks to a DataFrame as that scan's slot. The
-// decoder announces a bound on each scan's peaks first, so room is made in the
-// frame then and the peaks go straight to their place, without a capacity
-// test per peak or a second copy.
+// Appends each scan's kept peaks to a DataFrame as that scan's slot, asking
+// the frame for room only once the scan is complete, and then for exactly the
+// peaks kept. The decoder announces a bound on a scan's peaks before they
+// arrive: when the frame's arrays already reach that far (the usual case for
+// a frame reused from frame to frame), the peaks are written straight into
+// place; otherwise they wait in a buffer of the collector and are copied in
+// after the frame has made room. Either way no peak costs a capacity test.
 template <class Frame, class Keep>
 class FrameCollector {
  public:
@@ -26,9 +31,19 @@ class FrameCollector {
 
   void expectAtMost(std::size_t atMost) {
     const std::uint64_t start = scanStart();
-    frame_.tryEnsureAllocation(frame_.scanCount + 1, start + count_ + atMost);
-    indices_ = frame_.indices.data() + start;
-    intensities_ = frame_.intensities.data() + start;
+    if (start + atMost <= frame_.indices.size()) {
+      spilled_ = false;
+      indices_ = frame_.indices.data() + start;
+      intensities_ = frame_.intensities.data() + start;
+      return;
+    }
+    spilled_ = true;
+    if (spillIndices_.size() < atMost) {
+      spillIndices_.resize(atMost);
+      spillIntensities_.resize(atMost);
+    }
+    indices_ = spillIndices_.data();
+    intensities_ = spillIntensities_.data();
   }
 
   void operator()(std::uint32_t index, std::uint32_t intensity) {
@@ -39,8 +54,14 @@ class FrameCollector {
   }
 
   void scanDone() {
-    const std::uint64_t end = scanStart() + count_;
+    const std::uint64_t start = scanStart();
+    const std::uint64_t end = start + count_;
     frame_.tryEnsureAllocation(frame_.scanCount + 1, end);
+    if (spilled_) {
+      std::copy_n(spillIndices_.data(), count_, frame_.indices.data() + start);
+      std::copy_n(spillIntensities_.data(), count_, frame_.intensities.data() + start);
+      spilled_ = false;
+    }
     frame_.scanOffsets[frame_.scanCount + 1] = end;
     ++frame_.scanCount;
     count_ = 0;
@@ -54,6 +75,9 @@ class FrameCollector {
   Index* indices_ = nullptr;
   Intensity* intensities_ = nullptr;
   std::size_t count_ = 0;
+  bool spilled_ = false;
+  std::vector<Index> spillIndices_;
+  std::vector<Intensity> spillIntensities_;
 };
 
 template <class Reader, class Frame, class Keep>
