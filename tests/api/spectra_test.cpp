@@ -285,32 +285,46 @@ TEST_F(MsMsSpectra, EachExportDeliversTheSummedWindowsOfItsPrecursors) {
 
 // The resolution of the centroided frame spectrum, when the caller gives
 // none, is 1 / PeakWidthEstimateValue when PeakWidthEstimateType is present
-// and not 0, else 40000. It shows in two peaks of 20 at indices 25000 and
-// 25002: up to resolution 12500 their windows have width 3 and they merge
-// into one peak at 25001 whose window sum holds both; from 12500 on the
-// windows have width 1 and the two stay apart, the first with a window sum
-// of both, the second with its own.
+// and not 0, else 40000. It shows in two pairs of peaks of 20, at indices d
+// and d + 2 for d = 25000 and d = 50000. Index i has a window of width 1
+// while i <= 2 * resolution, else of width 3 (up to 6 * resolution). In
+// width 1 a pair stays apart, the first peak with a window sum of both, the
+// second with its own; in width 3 it merges into one peak at d + 1 whose
+// window sum holds both. So at 10000 both pairs merge, at 20000 only the
+// second one does, and at 40000 neither does.
 TEST_F(AnalysisTest, DefaultResolutionComesFromThePeakWidthEstimate) {
   constexpr auto kAbsent = "absent";
-  const std::vector<std::pair<double, float>> merged = {{25001.0 * 25001 / 250000, 40}};
-  const std::vector<std::pair<double, float>> apart = {{25000.0 * 25000 / 250000, 40}, {25002.0 * 25002 / 250000, 20}};
+  using Peaks = std::vector<std::pair<double, float>>;
+  // m/z = d^2 / 250000.
+  const auto mz = [](double d) { return d * d / 250000; };
+  const auto merged = [&](double d) { return Peaks{{mz(d + 1), 40}}; };
+  const auto apart = [&](double d) { return Peaks{{mz(d), 40}, {mz(d + 2), 20}}; };
+  const auto join = [](Peaks a, const Peaks& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Peaks at10000 = join(merged(25000), merged(50000));
+  const Peaks at20000 = join(apart(25000), merged(50000));
+  const Peaks at40000 = join(apart(25000), apart(50000));
   const struct {
     std::optional<std::string> type;   // kAbsent: no row
     std::optional<std::string> value;  // nullopt: NULL
-    const std::vector<std::pair<double, float>>& peaks;
+    const Peaks& peaks;
   } cases[] = {
-      {"1", "0.0001", merged},  // 10000
-      {"2", "0.0001", merged},  // any type but 0
-      {"1", "0.00005", apart},  // 20000
-      {"0", "0.0001", apart},   // 40000 from here on
-      {kAbsent, "0.0001", apart}, {std::nullopt, "0.0001", apart}, {"1", kAbsent, apart}, {"1", std::nullopt, apart},
+      {"1", "0.0001", at10000},           // 1 / value
+      {"2", "0.0001", at10000},           // any type but 0
+      {"1", "0.00005", at20000},          // 1 / value
+      {"0", "0.0001", at40000},           // type 0
+      {kAbsent, "0.0001", at40000},       // no type
+      {std::nullopt, "0.0001", at40000},  // a NULL type
+      {"1", kAbsent, at40000},            // no value
+      {"1", std::nullopt, at40000},       // a NULL value
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type.value_or("NULL") + ", " + c.value.value_or("NULL"));
     kova_test::Analysis analysis;
-    // m/z = d^2 / 250000.
     analysis.mzCalibrations = {linearCalibration(1, 1e8)};
-    analysis.frames.emplace_back().scans = {{{25000, 20}, {25002, 20}}};
+    analysis.frames.emplace_back().scans = {{{25000, 20}, {25002, 20}, {50000, 20}, {50002, 20}}};
     const std::pair<const char*, const std::optional<std::string>&> metadata[] = {{"PeakWidthEstimateType", c.type},
                                                                                   {"PeakWidthEstimateValue", c.value}};
     for (const auto& [key, value] : metadata) {
