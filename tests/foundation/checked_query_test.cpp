@@ -44,7 +44,7 @@ TEST_F(CheckedQuery, ConvertsTheWholeTextLikeLexicalCast) {
   EXPECT_EQ(simpleCheckedOptionalQuery<std::int64_t>(db, "SELECT -9223372036854775808"), INT64_MIN);
   EXPECT_EQ(simpleCheckedQuery<int>(db, "SELECT -12"), -12);
   EXPECT_EQ(simpleCheckedOptionalQuery<std::string>(db, "SELECT ''"), std::string());
-  // SQLite has no text at all for an empty blob: it reads as the empty text.
+  // An empty blob reads as the empty text.
   EXPECT_EQ(simpleCheckedOptionalQuery<std::string>(db, "SELECT X''"), std::string());
   EXPECT_EQ(simpleCheckedQuery<std::string>(db, "SELECT zeroblob(0)"), std::string());
   EXPECT_EQ(simpleCheckedQuery<std::string>(db, "SELECT 'a b', 'ignored'"), "a b");
