@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace ovra::io::kova {
 namespace {
@@ -32,8 +33,11 @@ void ErrorStore::store(const std::exception& error) noexcept {
 
 std::string ErrorStore::read() const { return texts[family_].value_or(kNoError); }
 
-std::uint32_t ErrorStore::copy(char* buffer, std::uint32_t length) const {
-  const std::string text = read();
+std::uint32_t ErrorStore::copy(char* buffer, std::uint32_t length) const noexcept {
+  // Straight from the stored text: a copy of it could need memory the host no
+  // longer has.
+  const std::optional<std::string>& stored = texts[family_];
+  const std::string_view text = stored ? std::string_view(*stored) : std::string_view(kNoError);
   const auto result = static_cast<std::uint32_t>(text.size() + 1);
   if (length == 0) return result;
   const std::size_t copied = std::min<std::size_t>(text.size(), std::min(result, length) - 1);

@@ -20,8 +20,9 @@ class ErrorStore {
   std::string read() const;
 
   // Copies the text into `buffer` cut to `length` - 1 bytes and terminated
-  // (nothing when `length` is 0); returns the text's length plus one.
-  std::uint32_t copy(char* buffer, std::uint32_t length) const;
+  // (nothing when `length` is 0); returns the text's length plus one. Needs
+  // no memory, so it also answers when the host has none left.
+  std::uint32_t copy(char* buffer, std::uint32_t length) const noexcept;
 
  private:
   std::size_t family_;

@@ -1,7 +1,9 @@
 // A host whose allocator fails: each export either succeeds or returns its
 // failure value with a text, whichever of its allocations fails.
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -12,6 +14,8 @@
 #include "analysis_fixture.h"
 #include "host_support.h"
 #include "kovadata/kovadata.h"
+#include "kovadata/kovavisualization.h"
+#include "kovadata/qeldata.h"
 
 namespace {
 
@@ -178,6 +182,48 @@ TEST_F(AllocationFailure, AFailureWhoseTextFindsNoMemoryStillReturns) {
       EXPECT_TRUE(error == text || error == "Out of memory." || error == "std::bad_alloc") << error;
     });
   kova_close(handle);
+}
+
+// The getters need no memory of their own: with none left they still copy
+// each family's whole text, also one too long to sit inside a string object.
+TEST_F(AllocationFailure, LastErrorGettersAnswerWithoutMemory) {
+  const std::uint64_t handle = kova_open(path().c_str(), 0);
+  ASSERT_NE(handle, 0u) << frameError();
+  std::uint32_t word = 0;
+  ASSERT_EQ(kova_read_scans_internal(handle, 1, 3, 3, &word, sizeof word), 0u);
+  kova_close(handle);
+  ASSERT_EQ(kova_vis_open(nullptr, 0), 0u);
+  const std::string noQelFiles = path();
+  ASSERT_EQ(qel_open(noQelFiles.c_str(), 0), 0u);
+
+  using Getter = std::uint32_t (*)(char*, std::uint32_t);
+  const std::array<Getter, 3> getters = {kova_get_last_error_string, kova_vis_get_last_error_string,
+                                         qel_get_last_error_string};
+  std::array<std::string, 3> texts;
+  for (std::size_t f = 0; f < getters.size(); ++f) {
+    texts[f] = kova_api_test::lastError(getters[f]);
+    ASSERT_GT(texts[f].size(), std::string().capacity()) << texts[f];
+  }
+  EXPECT_EQ(texts[0], "scan_end must be > scan_begin");
+  EXPECT_EQ(texts[1], "The analysis path is null.");
+
+  // Whole and cut to 8 bytes, with nothing allocated until every answer is in.
+  std::array<std::array<char, 256>, 3> whole{};
+  std::array<std::array<char, 256>, 3> cut{};
+  std::array<std::uint32_t, 3> wholeResults{};
+  std::array<std::uint32_t, 3> cutResults{};
+  exhausted = true;
+  for (std::size_t f = 0; f < getters.size(); ++f) {
+    wholeResults[f] = getters[f](whole[f].data(), whole[f].size());
+    cutResults[f] = getters[f](cut[f].data(), 8);
+  }
+  FailingAllocation::disarm();
+  for (std::size_t f = 0; f < getters.size(); ++f) {
+    EXPECT_EQ(wholeResults[f], texts[f].size() + 1);
+    EXPECT_EQ(whole[f].data(), texts[f]);
+    EXPECT_EQ(cutResults[f], texts[f].size() + 1);
+    EXPECT_EQ(cut[f].data(), texts[f].substr(0, 7));
+  }
 }
 
 }  // namespace

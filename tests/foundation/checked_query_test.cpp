@@ -44,17 +44,20 @@ TEST_F(CheckedQuery, ConvertsTheWholeTextLikeLexicalCast) {
   EXPECT_EQ(simpleCheckedOptionalQuery<std::int64_t>(db, "SELECT -9223372036854775808"), INT64_MIN);
   EXPECT_EQ(simpleCheckedQuery<int>(db, "SELECT -12"), -12);
   EXPECT_EQ(simpleCheckedOptionalQuery<std::string>(db, "SELECT ''"), std::string());
+  // An empty blob reads as the empty text.
+  EXPECT_EQ(simpleCheckedOptionalQuery<std::string>(db, "SELECT X''"), std::string());
+  EXPECT_EQ(simpleCheckedQuery<std::string>(db, "SELECT zeroblob(0)"), std::string());
   EXPECT_EQ(simpleCheckedQuery<std::string>(db, "SELECT 'a b', 'ignored'"), "a b");
   for (const char* text : {"1", "+1", "001"})
     EXPECT_TRUE(simpleCheckedQuery<bool>(db, std::string("SELECT '") + text + "'"));
   for (const char* text : {"0", "-0", "000"})
     EXPECT_FALSE(simpleCheckedQuery<bool>(db, std::string("SELECT '") + text + "'"));
 
-  for (const char* sql : {"SELECT '4294967296'", "SELECT ''", "SELECT '1e3'"})
+  for (const char* sql : {"SELECT '4294967296'", "SELECT ''", "SELECT '1e3'", "SELECT X''"})
     EXPECT_THAT([&] { simpleCheckedOptionalQuery<unsigned int>(db, sql); }, wrongType(sql));
   for (const char* sql : {"SELECT '12.0'", "SELECT ' 12'", "SELECT '12 '", "SELECT 2147483648"})
     EXPECT_THAT([&] { simpleCheckedOptionalQuery<int>(db, sql); }, wrongType(sql));
-  for (const char* sql : {"SELECT 'true'", "SELECT '2'", "SELECT ''", "SELECT '-1'"})
+  for (const char* sql : {"SELECT 'true'", "SELECT '2'", "SELECT ''", "SELECT '-1'", "SELECT X''"})
     EXPECT_THAT([&] { simpleCheckedOptionalQuery<bool>(db, sql); }, wrongType(sql));
   const char* tooBig = "SELECT '9223372036854775808'";
   EXPECT_THAT([&] { simpleCheckedOptionalQuery<std::int64_t>(db, tooBig); }, wrongType(tooBig));

@@ -120,6 +120,15 @@ TEST_F(SqliteLayer, QueryWalksRowsAndReadsTypedFields) {
   EXPECT_TRUE(query.eof());
 }
 
+TEST_F(SqliteLayer, AnEmptyBlobIsNoNullYetHasNoBytes) {
+  SqliteQuery query = db.execQuery("SELECT X'' AS data");
+  EXPECT_FALSE(query.fieldIsNull(0));
+  EXPECT_EQ(query.fieldType(0), SQLITE_BLOB);
+  int length = -1;
+  EXPECT_EQ(query.getBlobField("data", length), nullptr);
+  EXPECT_EQ(length, 0);
+}
+
 TEST_F(SqliteLayer, EmptyResultIsAtEndAtOnce) { EXPECT_TRUE(db.execQuery("SELECT id FROM t WHERE id > 10").eof()); }
 
 TEST_F(SqliteLayer, RejectsBadColumns) {

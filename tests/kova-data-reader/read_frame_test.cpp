@@ -45,6 +45,42 @@ TEST(ReadFrame, SpectraFormKeepsNonZeroIntensitiesOfBothStoredForms) {
   }
 }
 
+// The frame is asked for room once a scan is complete, for exactly the peaks
+// kept, however many the decoder could have delivered: scan 0 decodes three
+// peaks and keeps two.
+TEST(ReadFrame, AsksTheFrameForThePeaksKeptOnly) {
+  for (int compression : {1, 2}) {
+    SCOPED_TRACE(compression);
+    test::TestReader reader(compression, compression == 1 ? kLzfFile : kZstdFile, {{4, {0, 0, 0}}});
+    using P = std::pair<std::int32_t, std::int32_t>;
+
+    Frame<std::int32_t, std::int32_t> growing(0, 0, true);
+    readFrame(reader, 4, growing, 0u, 1u);
+    EXPECT_EQ(growing.getPeakCapacity(), 2u);
+    EXPECT_EQ(growing.indices.size(), 2u);
+    EXPECT_EQ(growing.getScanCapacity(), 1u);
+
+    // Room reserved up front holds the scan without moving the arrays.
+    Frame<std::int32_t, std::int32_t> fixed(1, 2, false);
+    const std::int32_t* indices = fixed.indices.data();
+    const std::int32_t* intensities = fixed.intensities.data();
+    readFrame(reader, 4, fixed, 0u, 1u);
+    EXPECT_THAT(scansOf(fixed), ElementsAre(Scan<P>{{5, 7}, {7, 3}}));
+    EXPECT_EQ(fixed.indices.data(), indices);
+    EXPECT_EQ(fixed.intensities.data(), intensities);
+    // A second scan needs a slot the frame does not have; the first stays.
+    EXPECT_THAT([&] { readFrame(reader, 4, fixed, 0u, 2u); },
+                ThrowsMessage<std::runtime_error>("Reallocation of DataFrame not allowed (can hold 1 scans, want 2)."));
+    EXPECT_THAT(scansOf(fixed), ElementsAre(Scan<P>{{5, 7}, {7, 3}}));
+
+    Frame<std::int32_t, std::int32_t> tooSmall(3, 1, false);
+    EXPECT_THAT([&] { readFrame(reader, 4, tooSmall, 0u, 3u); },
+                ThrowsMessage<std::runtime_error>("Reallocation of DataFrame not allowed (can hold 1 peaks, want 2)."));
+    EXPECT_EQ(tooSmall.getScanCount(), 0u);
+    EXPECT_TRUE(tooSmall.indices.empty());
+  }
+}
+
 TEST(ReadFrame, ChromatogramFormKeepsEveryPeakNormalisedByDefault) {
   // Accumulation time 50 ms doubles every intensity.
   test::TestReader reader(2, kZstdFile, {{4, {0, 50, 0}}}, 1, NormalizationType::AccuTime100ms);

@@ -1,34 +1,52 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include <boost/numeric/conversion/cast.hpp>
 
 #include "kova-data-reader/detail/decode_scan_range.h"
+#include "kova-data-reader/detail/scan_decoding_state.h"
 #include "process-frames/data_frame.h"
 
 namespace ovra::io::kova {
 
 namespace detail {
 
-// Appends each scan's kept peaks to a DataFrame as that scan's slot. The
-// decoder announces a bound on each scan's peaks first, so room is made in the
-// frame then and the peaks go straight to their place, without a capacity
-// test per peak or a second copy.
+// Appends each scan's kept peaks to a DataFrame as that scan's slot, asking
+// the frame for room only once the scan is complete, and then for exactly the
+// peaks kept. The decoder announces a bound on a scan's peaks before they
+// arrive: when the frame's arrays already reach that far (the usual case for
+// a frame reused from frame to frame), the peaks are written straight into
+// place; otherwise they wait in the reader's room for a scan's peaks and are
+// copied in after the frame has made room. Either way no peak costs a
+// capacity test, and a reused frame stops allocating once the largest frame
+// and the largest scan have been read.
 template <class Frame, class Keep>
 class FrameCollector {
  public:
   using Index = typename Frame::Index;
   using Intensity = typename Frame::Intensity;
+  using Room = ScanDecodingState::PeakRoom<Index, Intensity>;
 
-  FrameCollector(Frame& frame, Keep keep) : frame_(frame), keep_(keep) {}
+  FrameCollector(Frame& frame, Keep keep, Room& room) : frame_(frame), keep_(keep), room_(room) {}
 
   void expectAtMost(std::size_t atMost) {
     const std::uint64_t start = scanStart();
-    frame_.tryEnsureAllocation(frame_.scanCount + 1, start + count_ + atMost);
-    indices_ = frame_.indices.data() + start;
-    intensities_ = frame_.intensities.data() + start;
+    if (start + atMost <= frame_.indices.size()) {
+      spilled_ = false;
+      indices_ = frame_.indices.data() + start;
+      intensities_ = frame_.intensities.data() + start;
+      return;
+    }
+    spilled_ = true;
+    if (room_.indices.size() < atMost) {
+      room_.indices.resize(atMost);
+      room_.intensities.resize(atMost);
+    }
+    indices_ = room_.indices.data();
+    intensities_ = room_.intensities.data();
   }
 
   void operator()(std::uint32_t index, std::uint32_t intensity) {
@@ -39,8 +57,14 @@ class FrameCollector {
   }
 
   void scanDone() {
-    const std::uint64_t end = scanStart() + count_;
+    const std::uint64_t start = scanStart();
+    const std::uint64_t end = start + count_;
     frame_.tryEnsureAllocation(frame_.scanCount + 1, end);
+    if (spilled_) {
+      std::copy_n(room_.indices.data(), count_, frame_.indices.data() + start);
+      std::copy_n(room_.intensities.data(), count_, frame_.intensities.data() + start);
+      spilled_ = false;
+    }
     frame_.scanOffsets[frame_.scanCount + 1] = end;
     ++frame_.scanCount;
     count_ = 0;
@@ -51,16 +75,19 @@ class FrameCollector {
 
   Frame& frame_;
   Keep keep_;
+  Room& room_;
   Index* indices_ = nullptr;
   Intensity* intensities_ = nullptr;
   std::size_t count_ = 0;
+  bool spilled_ = false;
 };
 
 template <class Reader, class Frame, class Keep>
 void collectFrame(Reader& reader, std::int64_t frameId, Frame& frame, std::uint32_t scanBegin, std::uint32_t scanEnd,
                   Keep keep, NormalizationType normalization = NormalizationType::Default) {
   frame.scanCount = 0;
-  FrameCollector<Frame, Keep> collector(frame, keep);
+  auto& room = reader.scanDecoding().template peakRoom<typename Frame::Index, typename Frame::Intensity>();
+  FrameCollector<Frame, Keep> collector(frame, keep, room);
   decodeScanRange(
       reader, frameId, scanBegin, scanEnd, collector, [&](std::uint32_t) { collector.scanDone(); }, normalization);
 }
