@@ -137,6 +137,9 @@ class Pool {
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
     try {
+      // Room first: a worker whose thread runs must not be dropped for want
+      // of a place in the list, which would end the process.
+      workers_.reserve(wanted);
       while (workers_.size() < wanted) {
         auto worker = std::make_unique<Worker>();
         const std::size_t index = workers_.size();
