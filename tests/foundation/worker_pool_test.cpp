@@ -47,7 +47,9 @@ TEST(WorkerPool, RunsEveryBlockOnceOnNoMoreThreadsThanTheTeam) {
       runBlocks(team, blocks, taskOf(tally));
       EXPECT_TRUE(tally.everyBlockOnce()) << team << " " << blocks;
       EXPECT_LE(tally.threads.size(), static_cast<std::size_t>(team)) << team << " " << blocks;
-      if (team == 1 || blocks == 1) EXPECT_EQ(tally.threads, std::set{std::this_thread::get_id()});
+      if (team == 1 || blocks == 1) {
+        EXPECT_EQ(tally.threads, std::set{std::this_thread::get_id()});
+      }
     }
 }
 
@@ -120,6 +122,7 @@ TEST(WorkerPool, NestedAndConcurrentCallsRunEveryBlock) {
   constexpr int kCalls = 50;
   std::atomic<int> complete{0};
   std::vector<std::thread> callers;
+  callers.reserve(kCallers);
   for (int c = 0; c < kCallers; ++c)
     callers.emplace_back([&] {
       for (int call = 0; call < kCalls; ++call) {
