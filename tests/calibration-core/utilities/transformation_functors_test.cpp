@@ -96,11 +96,14 @@ TEST(BatchTransformation, ParallelResultsMatchElementByElement) {
 }
 
 TEST(BatchTransformation, AFailureInAnyBlockFailsTheWholeLoop) {
-  // The first and last element, both sides of a block's edge, and the middle.
-  constexpr std::size_t n = 100000;
+  // The first and last element, both sides of a block's edge, and the middle;
+  // a whole number of blocks, so that the edges fall where the blocks' size
+  // says.
+  constexpr auto edge = static_cast<std::size_t>(detail::kElementsPerBlock);
+  constexpr std::size_t n = 49 * edge;
   const std::string batch = std::string("batch: ") + kParallelFailure;
   for (const std::uint32_t size : {1u, 2u, 4u, 15u})
-    for (const std::size_t poisoned : {std::size_t{0}, std::size_t{2047}, std::size_t{2048}, n / 2, n - 1}) {
+    for (const std::size_t poisoned : {std::size_t{0}, edge - 1, edge, n / 2, n - 1}) {
       const TeamSize team(size);
       std::vector<double> src = countingUp(n);
       src[poisoned] = -1.0;
