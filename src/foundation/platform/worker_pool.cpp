@@ -89,6 +89,9 @@ class Pool {
     for (const auto& worker : workers_) worker->thread.join();
   }
 
+  // The pools that a forked child inherited before this one.
+  Pool* inheritedBefore = nullptr;
+
   bool tryToOwn() { return !owned_.exchange(true, std::memory_order_acquire); }
   void release() { owned_.store(false, std::memory_order_release); }
 
@@ -215,27 +218,30 @@ class Pool {
 
 std::atomic<Pool*> current{nullptr};
 
-// The pools of a parent process, kept in a forked child but never used or
-// destroyed there: their threads do not exist in the child.
-std::vector<Pool*>* inherited = nullptr;
+// The pool of a parent process, kept in a forked child but never used or
+// destroyed there: its threads do not exist in the child. Pools are chained
+// through their own link, since a child of a threaded process should not
+// allocate.
+Pool* inherited = nullptr;
 
-// Stops the workers when the library is unloaded or the process ends.
+// Stops the workers when the library is unloaded or the process ends. A pool
+// that a call still holds, as when the process ends while another thread
+// converts, is left to the process's end instead.
 struct PoolOwner {
   PoolOwner() = default;
   PoolOwner(const PoolOwner&) = delete;
   PoolOwner& operator=(const PoolOwner&) = delete;
-  ~PoolOwner() { delete current.exchange(nullptr); }
+  ~PoolOwner() {
+    Pool* last = current.exchange(nullptr);
+    if (last != nullptr && last->tryToOwn()) delete last;
+  }
 } owner;
 
 void forgetPoolAfterFork() {
   Pool* parents = current.exchange(nullptr);
   if (parents == nullptr) return;
-  try {
-    if (inherited == nullptr) inherited = new std::vector<Pool*>;
-    inherited->push_back(parents);
-  } catch (const std::bad_alloc&) {
-    // Left unreachable instead: still never used.
-  }
+  parents->inheritedBefore = inherited;
+  inherited = parents;
 }
 
 const int forkHandlerRegistered = pthread_atfork(nullptr, nullptr, forgetPoolAfterFork);
