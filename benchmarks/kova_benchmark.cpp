@@ -2,8 +2,14 @@
 // same blocks of the same run read and decompressed directly, in the same
 // process. Prints one Markdown table of ratios and memory, then the scaling.
 //
-//   kova_benchmark ZSTD_RUN LZF_RUN [--repeats N] [--threads N]
+//   kova_benchmark ZSTD_RUN LZF_RUN [--repeats N] [--threads N] [--team-only | --loaded N]
+//
+// --team-only prints only the rows of the conversion team on a quiet machine;
+// --loaded N only those of a loaded one, labelled as taken beside N busy
+// processes that the caller started.
+#include <malloc.h>
 #include <omp.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <functional>
 #include <latch>
 #include <memory>
@@ -43,6 +50,8 @@ struct Options {
   std::filesystem::path lzfRun;
   int repeats = 3;
   int threads = 8;
+  int busyProcesses = 0;  // more than 0: only the rows of the loaded machine
+  bool teamOnly = false;  // only the rows of the team on a quiet machine
 };
 
 struct Row {
@@ -433,6 +442,140 @@ std::string fixed(double value, int digits) {
   return text;
 }
 
+// The calls of one team size: the wall time of each call and the CPU time of
+// the whole process over all of them (the team's idle workers included).
+struct CallTimes {
+  std::vector<double> seconds;
+  double cpuSeconds = 0;
+  void add(const CallTimes& more) {
+    seconds.insert(seconds.end(), more.seconds.begin(), more.seconds.end());
+    cpuSeconds += more.cpuSeconds;
+  }
+  double median() const {
+    std::vector<double> sorted = seconds;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
+  }
+  double cpuPerCall() const { return cpuSeconds / static_cast<double>(seconds.size()); }
+};
+
+double processCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+CallTimes timeCalls(std::uint64_t handle, std::int64_t frame, const std::vector<double>& in, std::vector<double>& out,
+                    int calls) {
+  CallTimes times;
+  const auto count = static_cast<std::uint32_t>(in.size());
+  const double cpuStart = processCpuSeconds();
+  for (int c = 0; c < calls; ++c)
+    times.seconds.push_back(secondsOf([&] {
+      if (kova_index_to_mz(handle, frame, in.data(), out.data(), count) == 0) fail("kova_index_to_mz");
+    }));
+  times.cpuSeconds = processCpuSeconds() - cpuStart;
+  return times;
+}
+
+// One thread and the team of every hardware thread, in alternating rounds so
+// that both see the same machine.
+struct TeamAgainstOne {
+  CallTimes one;
+  CallTimes team;
+};
+
+TeamAgainstOne teamAgainstOne(std::uint64_t handle, std::int64_t frame, const std::vector<double>& in, int calls) {
+  constexpr int kRounds = 5;
+  constexpr int kWarmUp = 3;
+  const auto hardware = static_cast<std::uint32_t>(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<double> out(in.size());
+  TeamAgainstOne result;
+  for (int round = 0; round < kRounds; ++round) {
+    kova_set_num_threads(1);
+    timeCalls(handle, frame, in, out, kWarmUp);
+    result.one.add(timeCalls(handle, frame, in, out, calls / kRounds));
+    kova_set_num_threads(hardware);
+    timeCalls(handle, frame, in, out, kWarmUp);
+    result.team.add(timeCalls(handle, frame, in, out, calls / kRounds));
+  }
+  return result;
+}
+
+// The frame's indices repeated to `count` values.
+std::vector<double> indicesOfCount(const std::vector<double>& frame, std::size_t count) {
+  std::vector<double> values(count);
+  for (std::size_t i = 0; i < count; ++i) values[i] = frame[i % frame.size()];
+  return values;
+}
+
+std::string loadAverage() {
+  std::ifstream file("/proc/loadavg");
+  std::string oneMinute;
+  file >> oneMinute;
+  return oneMinute;
+}
+
+void printTeamRows(const std::vector<Row>& rows, const std::string& machine) {
+  const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+  std::printf("\nThe team of all %u hardware threads against one thread, %s (load average %s):\n\n", hardware,
+              machine.c_str(), loadAverage().c_str());
+  std::printf("| Row | Team | One thread | Ratio | At most |\n|---|---:|---:|---:|---|\n");
+  for (const Row& row : rows) {
+    const double ratio = row.seconds / row.reference;
+    std::printf("| %s | %s ms | %s ms | %s%s | %s |\n", row.work.c_str(), fixed(row.seconds * 1e3, 3).c_str(),
+                fixed(row.reference * 1e3, 3).c_str(), fixed(ratio, 2).c_str(),
+                ratio > row.limitFactor ? " (over)" : "", row.limit.c_str());
+  }
+}
+
+constexpr std::size_t kSmallCall = 100000;
+constexpr std::size_t kLargeCall = 1000000;
+constexpr int kSmallCalls = 200;
+constexpr int kLargeCalls = 50;
+
+void loadedTeamRows(std::uint64_t handle, const FrameRow& frame, const std::vector<double>& indices, int busy) {
+  std::vector<Row> rows;
+  for (const auto& [count, calls] : {std::pair{kSmallCall, kSmallCalls}, std::pair{kLargeCall, kLargeCalls}}) {
+    const TeamAgainstOne t = teamAgainstOne(handle, frame.id, indicesOfCount(indices, count), calls);
+    rows.push_back({"loaded machine, " + std::to_string(count) + " values, median ms a call", t.team.median(),
+                    t.one.median(), "1.5 x", 1.5});
+  }
+  printTeamRows(rows, "beside " + std::to_string(busy) + " busy processes");
+}
+
+void quietTeamRows(std::uint64_t handle, const FrameRow& frame, const std::vector<double>& indices) {
+  std::vector<Row> rows;
+  std::vector<TeamAgainstOne> measured;
+  for (const auto& [count, calls] : {std::pair{kSmallCall, kSmallCalls}, std::pair{kLargeCall, kLargeCalls}}) {
+    const TeamAgainstOne t = teamAgainstOne(handle, frame.id, indicesOfCount(indices, count), calls);
+    rows.push_back({"quiet machine, " + std::to_string(count) + " values, CPU ms of the process a call",
+                    t.team.cpuPerCall(), t.one.cpuPerCall(), "2 x", 2});
+    measured.push_back(t);
+  }
+  rows.push_back({"quiet machine, " + std::to_string(kLargeCall) + " values, median ms a call",
+                  measured.back().team.median(), measured.back().one.median(), "0.35 x", 0.35});
+  printTeamRows(rows, "no load started");
+}
+
+// The growth of the resident set from before the arrays were made to after
+// they were converted on the team and freed: what the library keeps.
+double keptAfterALargeCall(std::uint64_t handle, const FrameRow& frame, const std::vector<double>& indices,
+                           std::size_t count) {
+  const auto hardware = static_cast<std::uint32_t>(std::max(1u, std::thread::hardware_concurrency()));
+  kova_set_num_threads(hardware);
+  malloc_trim(0);
+  const std::uint64_t before = residentBytes();
+  {
+    const std::vector<double> in = indicesOfCount(indices, count);
+    std::vector<double> out(count);
+    if (kova_index_to_mz(handle, frame.id, in.data(), out.data(), static_cast<std::uint32_t>(count)) == 0)
+      fail("kova_index_to_mz");
+  }
+  const std::uint64_t after = residentBytes();
+  return after > before ? static_cast<double>(after - before) : 0.0;
+}
+
 void printRows(const std::vector<Row>& rows) {
   std::printf("| Work | Time (ms) | Reference (ms) | Ratio | At most | Memory of one handle (MB) |\n");
   std::printf("|---|---:|---:|---:|---|---:|\n");
@@ -465,11 +608,32 @@ Row measuredRow(std::string work, const Measured& m, double reference, std::stri
   return {std::move(work), m.seconds, reference, std::move(limit), factor, m.memory};
 }
 
+constexpr std::size_t kKeptCall = 20000000;
+constexpr double kKeptLimitMB = 16;
+
+void printKept(std::uint64_t handle, const FrameRow& frame, const std::vector<double>& indices) {
+  const double kept = keptAfterALargeCall(handle, frame, indices, kKeptCall) / kBytesPerMB;
+  std::printf("\nMemory kept after converting %zu values on the team and freeing the arrays: %s MB%s (at most %s)\n",
+              kKeptCall, fixed(kept, 1).c_str(), kept > kKeptLimitMB ? " (over)" : "", fixed(kKeptLimitMB, 0).c_str());
+}
+
 void run(const Options& options) {
   const int repeats = options.repeats;
   const RunCatalogue zstd = readCatalogue(options.zstdRun);
-  const RunCatalogue lzf = readCatalogue(options.lzfRun);
   const auto ms1 = zstd.framesOfType(kMs1Frame);
+  if (options.busyProcesses > 0) {
+    const Handle handle(options.zstdRun);
+    loadedTeamRows(handle.id(), ms1.front(), peaksOf(handle.id(), ms1.front()).indices, options.busyProcesses);
+    return;
+  }
+  if (options.teamOnly) {
+    const Handle handle(options.zstdRun);
+    const std::vector<double> indices = peaksOf(handle.id(), ms1.front()).indices;
+    quietTeamRows(handle.id(), ms1.front(), indices);
+    printKept(handle.id(), ms1.front(), indices);
+    return;
+  }
+  const RunCatalogue lzf = readCatalogue(options.lzfRun);
   const auto msMs = zstd.framesOfType(kDromiMsMsFrame);
   std::vector<Row> rows;
   std::vector<ScalingRow> scaling;
@@ -576,6 +740,9 @@ void run(const Options& options) {
   std::printf("Plain loop against kova_index_to_mz: largest relative difference %.2e.\n\n", difference);
   printRows(rows);
   printScaling(scaling);
+
+  quietTeamRows(handle.id(), ms1.front(), peaks.indices);
+  printKept(handle.id(), ms1.front(), peaks.indices);
 }
 
 Options parse(int argc, char** argv) {
@@ -583,14 +750,20 @@ Options parse(int argc, char** argv) {
   std::vector<std::string> folders;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if ((argument == "--repeats" || argument == "--threads") && i + 1 < argc) {
-      (argument == "--repeats" ? options.repeats : options.threads) = std::max(1, std::atoi(argv[++i]));
+    if ((argument == "--repeats" || argument == "--threads" || argument == "--loaded") && i + 1 < argc) {
+      int& option = argument == "--repeats"   ? options.repeats
+                    : argument == "--threads" ? options.threads
+                                              : options.busyProcesses;
+      option = std::max(1, std::atoi(argv[++i]));
+    } else if (argument == "--team-only") {
+      options.teamOnly = true;
     } else {
       folders.push_back(argument);
     }
   }
   if (folders.size() != 2)
-    throw std::invalid_argument("usage: kova_benchmark ZSTD_RUN LZF_RUN [--repeats N] [--threads N]");
+    throw std::invalid_argument(
+        "usage: kova_benchmark ZSTD_RUN LZF_RUN [--repeats N] [--threads N] [--team-only | --loaded N]");
   options.zstdRun = folders[0];
   options.lzfRun = folders[1];
   return options;

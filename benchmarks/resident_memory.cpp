@@ -30,6 +30,8 @@ void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 }  // namespace
 
+std::uint64_t residentBytes() { return statusBytes("VmRSS"); }
+
 ResidentGrowth::ResidentGrowth() {
   malloc_trim(0);
   resetPeak();

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Builds the library and the benchmark (release preset), writes the benchmark
-# run once under build/benchmark-run/, and prints the table of ratios.
-# Usage: scripts/benchmark.sh [--fresh] [kova_benchmark options: --repeats N --threads N]
+# run once under build/benchmark-run/, and prints the table of ratios, then
+# the rows of the conversion team on a quiet and on a loaded machine.
+# Usage: scripts/benchmark.sh [--fresh] [--team] [kova_benchmark options: --repeats N --threads N]
 #   --fresh  writes the run again.
+#   --team   only the rows of the conversion team.
 # OMP_NUM_THREADS, when set, is the "default team" of the conversion rows.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 preset=release
 fresh=0
-if [[ "${1:-}" == "--fresh" ]]; then
-  fresh=1
+team_only=0
+while [[ "${1:-}" == "--fresh" || "${1:-}" == "--team" ]]; do
+  [[ "$1" == "--fresh" ]] && fresh=1
+  [[ "$1" == "--team" ]] && team_only=1
   shift
-fi
+done
 
 scripts/setup.sh
 cmake --preset "$preset" >/dev/null
@@ -32,4 +36,29 @@ write_run() {  # folder, then writer options
 write_run "$run/zstd"
 write_run "$run/lzf" lzf
 
-"$bin/kova_benchmark" "$run/zstd" "$run/lzf" "$@"
+if [[ $team_only -eq 1 ]]; then
+  "$bin/kova_benchmark" "$run/zstd" "$run/lzf" --team-only "$@"
+else
+  "$bin/kova_benchmark" "$run/zstd" "$run/lzf" "$@"
+fi
+
+# The loaded rows: one busy process per hardware thread, each ending by itself
+# after at most ten minutes and all stopped when this script ends, however it
+# ends.
+busy=()
+stop_busy() {
+  if [[ ${#busy[@]} -gt 0 ]]; then
+    kill "${busy[@]}" 2>/dev/null || true
+    wait "${busy[@]}" 2>/dev/null || true
+    busy=()
+  fi
+}
+trap stop_busy EXIT
+hardware=$(getconf _NPROCESSORS_ONLN)
+for ((i = 0; i < hardware; i++)); do
+  timeout 600 bash -c 'while :; do :; done' &
+  busy+=("$!")
+done
+sleep 1
+"$bin/kova_benchmark" "$run/zstd" "$run/lzf" --loaded "$hardware"
+stop_busy

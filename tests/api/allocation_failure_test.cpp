@@ -165,6 +165,44 @@ TEST_F(AllocationFailure, ReadsAndConversionsFailWithATextOrSucceed) {
   kova_close(handle);
 }
 
+// A conversion large enough for the team: its first calls make the workers,
+// whichever of whose allocations fails. The handle's conversion is made first
+// on one thread, so that the workers are all the first team call makes.
+TEST_F(AllocationFailure, ConversionsOnTheTeamFailWithATextOrSucceed) {
+  kova_set_num_threads(1);
+  const std::uint64_t handle = kova_open(path().c_str(), 0);
+  ASSERT_NE(handle, 0u) << frameError();
+  constexpr std::uint32_t kCount = 200000;
+  std::vector<double> indices(kCount);
+  for (std::uint32_t i = 0; i < kCount; ++i) indices[i] = i % 1000;
+  std::vector<double> expected(kCount);
+  ASSERT_EQ(kova_index_to_mz(handle, 1, indices.data(), expected.data(), kCount), 1u) << frameError();
+  kova_set_num_threads(4);
+  const std::size_t threads = kova_api_test::runningThreads();
+  std::vector<double> masses(kCount);
+  // Memory that stays exhausted first, while the workers are yet to be made.
+  for (bool rest : {true, false})
+    failEachAllocationIn(1, rest, [&] {
+      std::fill(masses.begin(), masses.end(), -1.0);
+      const std::uint32_t converted = kova_index_to_mz(handle, 1, indices.data(), masses.data(), kCount);
+      const bool failed = failureHappened;
+      FailingAllocation::disarm();
+      if (converted == 0) {
+        EXPECT_NE(frameError(), kEarlierError);
+        EXPECT_EQ(masses, std::vector<double>(kCount, -1.0));
+      } else {
+        EXPECT_EQ(masses, expected);
+      }
+      if (!failed) {
+        EXPECT_EQ(converted, 1u);
+      }
+    });
+  // A team cut short by a failure is completed by a later call.
+  EXPECT_EQ(kova_api_test::runningThreads(), threads + 3);
+  kova_set_num_threads(0);
+  kova_close(handle);
+}
+
 // Storing a text longer than the one before needs memory of its own; when
 // that fails, a shorter text stands in and the export still returns.
 TEST_F(AllocationFailure, AFailureWhoseTextFindsNoMemoryStillReturns) {

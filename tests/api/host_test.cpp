@@ -206,13 +206,21 @@ TEST_F(Host, AForkedChildReadsWithTheParentsHandleAndItsOwn) {
   kova_set_num_threads(4);
   const std::uint64_t handle = kova_open(path().c_str(), 0);
   ASSERT_NE(handle, 0u) << frameError();
-  // A batch large enough to run on the parent's thread team before the fork.
   std::vector<double> values(10000, 454.0);
   ASSERT_EQ(kova_scannum_to_voltage(handle, 1, values.data(), values.data(), 10000), 1u) << frameError();
+  // A batch large enough to run on the parent's workers before the fork; the
+  // child has none of them and converts on its own thread.
+  constexpr std::uint32_t kIndices = 200000;
+  std::vector<double> indices(kIndices);
+  for (std::uint32_t i = 0; i < kIndices; ++i) indices[i] = i % 1000;
+  std::vector<double> masses(kIndices);
+  ASSERT_EQ(kova_index_to_mz(handle, 1, indices.data(), masses.data(), kIndices), 1u) << frameError();
   const int status = kova_api_test::runForked(
       [&] {
         std::vector<double> scans(10000, 454.0);
         if (kova_scannum_to_voltage(handle, 1, scans.data(), scans.data(), 10000) != 1u || scans != values) return 1;
+        std::vector<double> inChild(kIndices);
+        if (kova_index_to_mz(handle, 1, indices.data(), inChild.data(), kIndices) != 1u || inChild != masses) return 4;
         if (rawScans(handle, 1, 0, 3) != kFrameOneWords) return 2;
         const std::uint64_t own = kova_open(path().c_str(), 0);
         if (own == 0 || rawScans(own, 1, 0, 3) != kFrameOneWords) return 3;

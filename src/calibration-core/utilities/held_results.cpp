@@ -4,10 +4,15 @@
 
 namespace ovra::calibration::Functors::detail {
 
-std::span<double> heldResults(std::size_t count) {
-  thread_local std::vector<double> held;
-  if (held.size() < count) held.resize(count);
-  return std::span<double>(held).first(count);
+HeldResults::HeldResults(std::size_t count) {
+  if (count > kKeptHeldBytes / sizeof(double)) {
+    own_ = std::make_unique_for_overwrite<double[]>(count);
+    data_ = own_.get();
+    return;
+  }
+  thread_local std::vector<double> kept;
+  if (kept.size() < count) kept.resize(count);
+  data_ = kept.data();
 }
 
 }  // namespace ovra::calibration::Functors::detail

@@ -1,14 +1,26 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
+#include <memory>
 
 namespace ovra::calibration::Functors::detail {
 
-// Room on the calling thread for count results that may reach their
-// destination only once all of them are known. It grows to the largest count
-// its thread asks for and is reused, never shrunk, for the thread's lifetime;
-// a conversion of single values must not ask for it while a batch holds it.
-std::span<double> heldResults(std::size_t count);
+// A thread keeps at most this much room for held results between calls.
+inline constexpr std::size_t kKeptHeldBytes = std::size_t{1} << 20;
+
+// Room for count results that may reach their destination only once all of
+// them are known. Up to kKeptHeldBytes it is the calling thread's own buffer,
+// grown as needed and reused by the thread's later calls, so that one must not
+// be asked for while another holds it; above that it is allocated for this
+// holder alone and given back with it.
+class HeldResults {
+ public:
+  explicit HeldResults(std::size_t count);
+  double* data() const { return data_; }
+
+ private:
+  std::unique_ptr<double[]> own_;
+  double* data_;
+};
 
 }  // namespace ovra::calibration::Functors::detail

@@ -16,7 +16,7 @@
 
 namespace ovra::calibration::Functors {
 
-// Batches of this size or more run on the OpenMP team; ranges from their own,
+// Batches of this size or more run as a parallel loop; ranges from their own,
 // smaller threshold.
 inline constexpr std::size_t kParallelBatchSize = 100;
 inline constexpr std::int64_t kParallelRangeSize = 8;
@@ -88,14 +88,15 @@ void BatchTransformation(F functor, std::span<const S> src, std::span<D> dst) {
 
 // As the form above, with the same results and errors, but dst is written only
 // once every element converted: a failure leaves it untouched, and it may be
-// src itself. The results wait in the thread's held results; on the team each
-// worker copies out the block it converted.
+// src itself. The results wait in held results; on the team the blocks are
+// copied out in a second pass.
 template <class F>
 void BatchTransformationInto(F functor, std::span<const double> src, std::span<double> dst) {
   const std::size_t n = src.size();
   if (n == 0) return;
   const double* in = src.data();
-  double* held = detail::heldResults(n).data();
+  const detail::HeldResults room(n);
+  double* held = room.data();
   double* out = dst.data();
   auto commit = [&](std::int64_t begin, std::int64_t end) { std::copy(held + begin, held + end, out + begin); };
   if (batchRunsOnTeam(n)) {

@@ -8,6 +8,8 @@
 
 #include <omp.h>
 
+#include "foundation/platform/worker_pool.h"
+
 namespace ovra::platform {
 namespace {
 
@@ -46,6 +48,6 @@ int teamSize() {
   return std::clamp(omp_get_max_threads(), 1, largestUsefulSize());
 }
 
-bool inParallelRegion() { return omp_in_parallel() != 0; }
+bool inParallelRegion() { return omp_in_parallel() != 0 || runsBlocks(); }
 
 }  // namespace ovra::platform

@@ -24,6 +24,7 @@ struct Library {
   std::uint32_t (*lastError)(char*, std::uint32_t) = nullptr;
   void (*setThreads)(std::uint32_t) = nullptr;
   std::uint32_t (*scanToVoltage)(std::uint64_t, std::int64_t, const double*, double*, std::uint32_t) = nullptr;
+  std::uint32_t (*indexToMz)(std::uint64_t, std::int64_t, const double*, double*, std::uint32_t) = nullptr;
 };
 
 template <class Function>
@@ -41,6 +42,13 @@ void load(Library& library) {
   lookUp(library.handle, "kova_get_last_error_string", library.lastError);
   lookUp(library.handle, "kova_set_num_threads", library.setThreads);
   lookUp(library.handle, "kova_scannum_to_voltage", library.scanToVoltage);
+  lookUp(library.handle, "kova_index_to_mz", library.indexToMz);
+}
+
+std::size_t runningThreads() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+  return count;
 }
 
 std::string lastError(const Library& library) {
@@ -101,6 +109,33 @@ TEST(LibraryUnload, UseWithoutFailuresUnloadsTheLibrary) {
   library.close(handle);
   ASSERT_EQ(dlclose(library.handle), 0) << dlerror();
   EXPECT_EQ(dlopen(KOVA_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(LibraryUnload, ConversionsOnTheTeamLeaveNoThreadAndUnloadTheLibrary) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "kova_unload_team";
+  kova_test::Analysis analysis;
+  analysis.frames.emplace_back().scans = {{{10, 5}}};
+  kova_test::writeAnalysis(folder, analysis);
+  const std::size_t threads = runningThreads();
+  Library library;
+  ASSERT_NO_FATAL_FAILURE(load(library));
+  library.setThreads(4);
+  const std::uint64_t handle = library.open(folder.c_str(), 0);
+  ASSERT_NE(handle, 0u) << lastError(library);
+  // Enough values for the conversion to take workers besides the caller.
+  std::vector<double> indices(200000);
+  for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<double>(i % 1000);
+  std::vector<double> masses(indices.size());
+  for (int call = 0; call < 3; ++call)
+    ASSERT_EQ(library.indexToMz(handle, 1, indices.data(), masses.data(), static_cast<std::uint32_t>(indices.size())),
+              1u)
+        << lastError(library);
+  EXPECT_GT(runningThreads(), threads);
+  library.close(handle);
+  ASSERT_EQ(dlclose(library.handle), 0) << dlerror();
+  EXPECT_EQ(dlopen(KOVA_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr);
+  EXPECT_EQ(runningThreads(), threads);
   std::filesystem::remove_all(folder);
 }
 

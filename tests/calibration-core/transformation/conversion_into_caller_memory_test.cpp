@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "calibration-core/team_size_fixture.h"
 #include "calibration-core/transformation/fast_index_to_mz/linear_correction.h"
 #include "calibration-core/transformation/fast_index_to_mz/lookup_table_optimization.h"
 #include "calibration-core/transformation/tof/calibration_transformator_tof_quadratic.h"
 #include "calibration-core/transformation/tof_fixtures.h"
-#include "foundation/platform/team_size.h"
 
 namespace ovra::calibration {
 namespace {
@@ -20,6 +20,7 @@ namespace {
 using testing::errorOf;
 using testing::grid;
 using testing::kUnitSlope;
+using testing::TeamSize;
 using testing::tof1;
 using Transformation::CalibrationTransformatorTOFQuadratic;
 
@@ -57,13 +58,6 @@ std::vector<double> variedInput(std::size_t n) {
   for (std::size_t k = 0; k < 4 && k < n; ++k) values[(k * n) / 4] = specials[k];
   return values;
 }
-
-// Restores the team size that a test changed.
-struct TeamSize {
-  explicit TeamSize(std::uint32_t size) : saved(platform::teamSize()) { platform::setTeamSize(size); }
-  ~TeamSize() { platform::setTeamSize(static_cast<std::uint32_t>(saved)); }
-  int saved;
-};
 
 std::shared_ptr<const ICalibrationTransformator> quadraticModel(double c2) {
   return std::make_shared<CalibrationTransformatorTOFQuadratic>(tof1(0.5, kUnitSlope / 4, c2), grid(3.0, 0.25));

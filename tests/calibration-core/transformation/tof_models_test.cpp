@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "calibration-core/constants/temperature_compensation_constants.h"
+#include "calibration-core/team_size_fixture.h"
 #include "calibration-core/transformation/measurement_mode_info.h"
 #include "calibration-core/transformation/tof/calibration_transformator_tof_linear.h"
 #include "calibration-core/transformation/tof/calibration_transformator_tof_quadratic.h"
@@ -21,6 +22,7 @@ using testing::errorOf;
 using testing::grid;
 using testing::kUnitSlope;
 using ::testing::StartsWith;
+using testing::TeamSize;
 using testing::tof1;
 using testing::tof2;
 
@@ -359,6 +361,8 @@ TEST(Tof2Cubic, InvertsApproximatelyWithTwoFixedSlopeNewtonSteps) {
 }
 
 TEST(Tof2Cubic, TimesWithoutAMassFailByForm) {
+  // The source-to-destination forms run serially on a team of one.
+  const TeamSize team(4);
   const CalibrationTransformatorTOF2Cubic model(tof2(0, kUnitSlope, -0.1, 0.001, 0), grid());
   double mass = 0;
   EXPECT_EQ(errorOf([&] { model.RawToMass(3.0, mass); }), std::string("logic: ") + kComplex);

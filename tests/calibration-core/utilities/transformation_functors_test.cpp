@@ -6,13 +6,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "foundation/platform/team_size.h"
+#include "calibration-core/team_size_fixture.h"
 
 namespace ovra::calibration::Functors {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
+using testing::TeamSize;
 
 // Doubles a value and refuses negative ones, so tests can tell which path ran
 // from the error they get.
@@ -51,14 +52,8 @@ std::string errorOf(F call) {
   return "none";
 }
 
-// Restores the team size that a test changed.
-struct TeamSize {
-  explicit TeamSize(std::uint32_t size) : saved(platform::teamSize()) { platform::setTeamSize(size); }
-  ~TeamSize() { platform::setTeamSize(static_cast<std::uint32_t>(saved)); }
-  int saved;
-};
-
 TEST(BatchTransformation, SizeDecidesWhichErrorACallerGets) {
+  const TeamSize team(4);
   const std::string own = "own: negative";
   const std::string batch = std::string("batch: ") + kParallelFailure;
   const struct {
@@ -98,6 +93,56 @@ TEST(BatchTransformation, ParallelResultsMatchElementByElement) {
     for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(dst[i], 2.0 * static_cast<double>(i)) << i;
     EXPECT_EQ(inPlace, dst);
   }
+}
+
+TEST(BatchTransformation, AFailureInAnyBlockFailsTheWholeLoop) {
+  // The first and last element, both sides of a block's edge, and the middle;
+  // a whole number of blocks, so that the edges fall where the blocks' size
+  // says.
+  constexpr auto edge = static_cast<std::size_t>(detail::kElementsPerBlock);
+  constexpr std::size_t n = 49 * edge;
+  const std::string batch = std::string("batch: ") + kParallelFailure;
+  for (const std::uint32_t size : {1u, 2u, 4u, 15u})
+    for (const std::size_t poisoned : {std::size_t{0}, edge - 1, edge, n / 2, n - 1}) {
+      const TeamSize team(size);
+      std::vector<double> src = countingUp(n);
+      src[poisoned] = -1.0;
+      std::vector<double> inPlace = src;
+      EXPECT_EQ(errorOf([&] { BatchTransformation(kDouble, inPlace); }), batch) << size << " " << poisoned;
+      // On a team of one the source-to-destination forms run serially.
+      const std::string expected = size == 1 ? "own: negative" : batch;
+      std::vector<double> dst(n, 7.0);
+      EXPECT_EQ(errorOf([&] { BatchTransformationInto(kDouble, src, dst); }), expected) << size << " " << poisoned;
+      EXPECT_EQ(dst, std::vector<double>(n, 7.0)) << size << " " << poisoned;
+      EXPECT_EQ(errorOf([&] { BatchTransformationInto(kDouble, src, src); }), expected) << size << " " << poisoned;
+      EXPECT_EQ(src[poisoned], -1.0);
+      EXPECT_EQ(src[n - 1 - (poisoned == n - 1 ? 1 : 0)], static_cast<double>(n - 1 - (poisoned == n - 1 ? 1 : 0)));
+    }
+}
+
+TEST(BatchTransformation, IntoFormGivesEveryResultForAnyCount) {
+  // Counts on both sides of what a thread keeps for held results.
+  const TeamSize team(4);
+  for (const std::size_t n : {std::size_t{100}, detail::kKeptHeldBytes / sizeof(double),
+                              detail::kKeptHeldBytes / sizeof(double) + 1, std::size_t{1} << 20}) {
+    std::vector<double> values = countingUp(n);
+    BatchTransformationInto(kDouble, values, values);
+    for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(values[i], 2.0 * static_cast<double>(i)) << n << " " << i;
+  }
+}
+
+TEST(BatchTransformation, ABatchInsideTheLibrarysOwnLoopRunsSerially) {
+  const TeamSize team(4);
+  std::vector<std::string> errors(200000);
+  std::vector<double> outer = countingUp(errors.size());
+  BatchTransformation(
+      [&](double v) {
+        std::vector<double> inner = countingUp(500, -1.0);
+        errors[static_cast<std::size_t>(v)] = errorOf([&] { BatchTransformation(kDouble, inner); });
+        return v;
+      },
+      outer);
+  for (const std::string& error : errors) ASSERT_EQ(error, "own: negative");
 }
 
 TEST(BatchTransformation, EmptySourceEmptiesTheDestination) {
