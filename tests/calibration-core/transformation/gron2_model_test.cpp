@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -366,7 +367,7 @@ TEST(Gron2, MakersForTheFactory) {
   const auto made = makeTofTofTransformator(set, std::make_unique<CalibrationTransformatorTOFLinear>(
                                                      testing::tof1(0, testing::kUnitSlope, 0), testing::grid(30, 1)));
   EXPECT_TRUE(made->Equals(model));
-  EXPECT_THROW(tofTofPolynomial(*innerTof()), std::invalid_argument);
+  EXPECT_THROW(tofTofPolynomial(*innerTof()), std::bad_cast);
   EXPECT_THROW(makeTofTofTransformator(testing::polynomial({0, 1}), cloneAs<ICalibrationTransformator>(*innerTof())),
                std::invalid_argument);
 }

@@ -371,9 +371,8 @@ void CalibrationTransformatorGRON2::SerializeDataToString(std::string& out) cons
 namespace ovra::calibration {
 
 std::shared_ptr<ICalibrationPolynomial> tofTofPolynomial(const ICalibrationTransformator& transformator) {
-  const auto* gron = dynamic_cast<const ICalibrationTransformatorGRON*>(&transformator);
-  if (gron == nullptr) OVRA_THROW(std::invalid_argument("The transformator is not a TOF/TOF transformator."));
-  return std::dynamic_pointer_cast<ICalibrationPolynomialGRON2>(gron->GetPolynomial());
+  const auto& gron = dynamic_cast<const ICalibrationTransformatorGRON&>(transformator);
+  return std::dynamic_pointer_cast<ICalibrationPolynomialGRON2>(gron.GetPolynomial());
 }
 
 std::unique_ptr<ICalibrationTransformator> makeTofTofTransformator(std::shared_ptr<ICalibrationPolynomial> polynomial,
