@@ -140,6 +140,11 @@ TEST(CreateTransformatorLike, TofTofRejectsWhatItCannotTake) {
   const CalibrationTransformatorIndexBoundsChecker bounded(like, 0.0, 1000.0);
   ASSERT_EQ(bounded.GetTransformatorStrategy(), TransformatorStrategy::TOFTOF);
   EXPECT_THROW(createTransformatorLike(bounded, nullptr, nullptr), std::bad_cast);
+  // Its view follows the test for given functional constants and precedes that of the physical ones.
+  EXPECT_THAT([&] { createTransformatorLike(bounded, functional.get(), nullptr); },
+              ThrowsMessage<std::logic_error>(
+                  StrEq("A GRON2 transformator does not implement the functional-constants interface.")));
+  EXPECT_THROW(createTransformatorLike(bounded, nullptr, &otherPhysical), std::bad_cast);
 }
 
 TEST(CreateTransformatorLike, RecreatesOnlyTheZuvDecorator) {
