@@ -38,6 +38,7 @@ class CountedText : public Transformation::ConstDecorator,
                     public Transformation::ThrowingSetters {
  public:
   struct Requests {
+    explicit Requests(int failures) : failuresLeft(failures) {}
     std::atomic<int> failuresLeft;
     std::atomic<int> count = 0;
   };
