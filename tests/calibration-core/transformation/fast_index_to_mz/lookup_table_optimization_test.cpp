@@ -164,6 +164,7 @@ TEST(LookupTable, ThreadsAskingForTheTextAtOnceGetOneText) {
   std::vector<std::string> texts(kThreads);
   std::latch start(kThreads);
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([&, t] {
       start.arrive_and_wait();
