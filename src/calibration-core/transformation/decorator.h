@@ -147,12 +147,10 @@ class SerializationForwarder : public virtual ICalibrationSerializationTransform
   void SerializeDataToString(std::string& out) const override { inner().SerializeDataToString(out); }
 
  private:
+  // A decoratee without the serialization interface makes the cast throw std::bad_cast.
   const ICalibrationSerializationTransformators& inner() const {
-    const auto* serializable = dynamic_cast<const ICalibrationSerializationTransformators*>(
-        &static_cast<const ICalibrationTransformatorDecorator&>(*this).GetInternalTransformator());
-    if (serializable == nullptr)
-      OVRA_THROW_LOCATED(std::invalid_argument("The decorated transformator has no serialization interface."));
-    return *serializable;
+    return dynamic_cast<const ICalibrationSerializationTransformators&>(
+        static_cast<const ICalibrationTransformatorDecorator&>(*this).GetInternalTransformator());
   }
 };
 

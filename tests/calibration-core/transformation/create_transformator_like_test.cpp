@@ -1,7 +1,9 @@
 #include "calibration-core/transformation/factories/create_transformator_like.h"
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <typeinfo>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -10,10 +12,13 @@
 #include "calibration-core/constants/constants_factories.h"
 #include "calibration-core/transformation/factories/calibration_transformator_factory.h"
 #include "calibration-core/transformation/factories/temperature_compensation.h"
+#include "calibration-core/transformation/gron/calibration_transformator_gron2.h"
+#include "calibration-core/transformation/gron_polynomial_fixture.h"
 #include "calibration-core/transformation/index_bounds_checker.h"
 #include "calibration-core/transformation/model_fixtures.h"
 #include "calibration-core/transformation/tof/calibration_transformator_tof_linear.h"
 #include "calibration-core/transformation/tof/calibration_transformator_tof_quadratic.h"
+#include "calibration-core/transformation/tof_fixtures.h"
 #include "calibration-core/transformation/zuv/i_calibration_transformator_zuv.h"
 
 namespace ovra::calibration {
@@ -21,6 +26,7 @@ namespace {
 
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
+using Transformation::CalibrationTransformatorGRON2;
 using Transformation::CalibrationTransformatorIndexBoundsChecker;
 using Transformation::CalibrationTransformatorTOFLinear;
 using Transformation::CalibrationTransformatorTOFQuadratic;
@@ -74,6 +80,71 @@ TEST(CreateTransformatorLike, RejectsUnsupportedStrategies) {
   EXPECT_THAT([&] { createTransformatorLike(*tofTof, functional.get(), nullptr); },
               ThrowsMessage<std::logic_error>(
                   StrEq("A GRON2 transformator does not implement the functional-constants interface.")));
+}
+
+// Flight time 5 + 2 sqrt(m) + 1 for sqrt(m) in [10, 100], over a digitizer with time delay 30 and
+// time base 1 whose index offset is 2: fractional index d is flight time d + 32.
+std::shared_ptr<CalibrationTransformatorGRON2> tofTof() {
+  auto set = std::make_shared<testing::PolynomialSet>(testing::polynomial({5, 2}, 10, 100), testing::polynomial({0, 1}),
+                                                      testing::polynomial({0, 1}), 1);
+  auto inner =
+      std::make_shared<CalibrationTransformatorTOFLinear>(testing::tof1(0.5, 2e12, 1e-3), testing::grid(30, 1));
+  auto model = std::make_shared<CalibrationTransformatorGRON2>(std::move(set), std::move(inner));
+  model->SetIndexOffset(2.0);
+  return model;
+}
+
+TEST(CreateTransformatorLike, TofTofKeepsItsPolynomialsOnANewLinearDigitizer) {
+  const auto like = tofTof();
+  const auto newGrid = test_support::tofGrid(100.0, 0.5);
+  const struct {
+    const ICalibrationConstantsPhysical* physical;
+    double timeDelay, timeBase;
+    double rawAt18, massAt18;  // 5 + 2 s + 1 = raw, mass s * s
+  } cases[] = {
+      {nullptr, 30, 1, 50, 22 * 22},
+      {newGrid.get(), 100, 0.5, 110, 52 * 52},
+  };
+  for (const auto& c : cases) {
+    const auto result = createTransformatorLike(*like, nullptr, c.physical);
+    const auto* made = dynamic_cast<const CalibrationTransformatorGRON2*>(result.get());
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->GetPolynomial()->Equals(like->GetPolynomial()));
+    EXPECT_NE(made->GetPolynomial(), like->GetPolynomial());
+    EXPECT_EQ(made->GetIndexOffset(), 2.0);
+    EXPECT_EQ(made->GetMeasurementModeInfo(), nullptr);
+    const auto physical = made->GetPhysicalConstants();
+    EXPECT_TRUE(physical->Equals(test_support::tofGrid(c.timeDelay, c.timeBase)));
+    // The inner model is linear with c0 = 0 and c1 = 1, whatever the old one was.
+    const auto functional = made->GetFunctionalConstants();
+    const auto& inner = dynamic_cast<const ICalibrationConstantsFunctionalTOF1&>(*functional);
+    EXPECT_EQ(inner.GetC0(), 0.0);
+    EXPECT_EQ(inner.GetC1(), 1.0);
+    EXPECT_EQ(inner.GetC2(), 0.0);
+    EXPECT_EQ(made->DIndexToRaw(18.0), c.rawAt18);
+    EXPECT_LT(std::fabs(made->DIndexToMass(18.0) - c.massAt18), 1e-9 * c.massAt18);
+  }
+}
+
+TEST(CreateTransformatorLike, TofTofRejectsWhatItCannotTake) {
+  const auto like = tofTof();
+  const auto functional = Constants::makeSharedFunctionalTOF1Constants(0.0, 5e5, 0.0);
+  EXPECT_THAT([&] { createTransformatorLike(*like, functional.get(), nullptr); },
+              ThrowsMessage<std::logic_error>(
+                  StrEq("A GRON2 transformator does not implement the functional-constants interface.")));
+  const test_support::OtherPhysicalConstants otherPhysical;
+  EXPECT_THAT([&] { createTransformatorLike(*like, nullptr, &otherPhysical); },
+              ThrowsMessage<std::invalid_argument>(
+                  StrEq("Physical constants of a GRON2 transformator expected to be of TOF type.")));
+  // A bounds checker reports the strategy of the model it wraps, but is no TOF/TOF model itself.
+  const CalibrationTransformatorIndexBoundsChecker bounded(like, 0.0, 1000.0);
+  ASSERT_EQ(bounded.GetTransformatorStrategy(), TransformatorStrategy::TOFTOF);
+  EXPECT_THROW(createTransformatorLike(bounded, nullptr, nullptr), std::bad_cast);
+  // Its view follows the test for given functional constants and precedes that of the physical ones.
+  EXPECT_THAT([&] { createTransformatorLike(bounded, functional.get(), nullptr); },
+              ThrowsMessage<std::logic_error>(
+                  StrEq("A GRON2 transformator does not implement the functional-constants interface.")));
+  EXPECT_THROW(createTransformatorLike(bounded, nullptr, &otherPhysical), std::bad_cast);
 }
 
 TEST(CreateTransformatorLike, RecreatesOnlyTheZuvDecorator) {

@@ -1,9 +1,12 @@
 #include "calibration-core/transformation/decorator.h"
 
+#include <typeinfo>
+
 #include <gtest/gtest.h>
 
 #include "calibration-core/constants/tof_constants.h"
 #include "calibration-core/serialization/constants_holder.h"
+#include "calibration-core/transformation/index_bounds_checker.h"
 #include "calibration-core/transformation/throwing_setters.h"
 #include "calibration-core/transformation/tof/calibration_transformator_tof_linear.h"
 #include "calibration-core/transformation/tof_fixtures.h"
@@ -98,16 +101,26 @@ TEST(Decorator, NeedsADecoratee) {
   EXPECT_EQ(messageOf<std::invalid_argument>([] { Writable(nullptr); }), "Decorator needs non-null decoratee.");
 }
 
-TEST(Decorator, SerializationNeedsASerializableDecoratee) {
-  const ReadOnly decorator(std::make_shared<test_support::ConstantsHolder>(
+TEST(Decorator, SerializationThroughADecorateeWithoutItFailsTheCast) {
+  const auto holder = std::make_shared<test_support::ConstantsHolder>(
       std::make_shared<Constants::CalibrationConstantsFunctionalTOF1>(0, 1, 0),
-      std::make_shared<Constants::CalibrationConstantsPhysicalTOF>(0, 1), nullptr));
-  const char* message = "The decorated transformator has no serialization interface.";
-  std::string text;
-  std::vector<unsigned char> blob;
-  EXPECT_EQ(messageOf<std::invalid_argument>([&] { decorator.GetConstantsTag(); }), message);
-  EXPECT_EQ(messageOf<std::invalid_argument>([&] { decorator.SerializeDataToString(text); }), message);
-  EXPECT_EQ(messageOf<std::invalid_argument>([&] { decorator.SerializeToBlob(blob); }), message);
+      std::make_shared<Constants::CalibrationConstantsPhysicalTOF>(0, 1), nullptr);
+  const ReadOnly readOnly(holder);
+  // The bounds checker writes its own text, whose data part is the decoratee's.
+  const CalibrationTransformatorIndexBoundsChecker bounded(holder, 0, 100);
+  for (const ICalibrationSerializationTransformators* decorator :
+       {static_cast<const ICalibrationSerializationTransformators*>(&readOnly),
+        static_cast<const ICalibrationSerializationTransformators*>(&bounded)}) {
+    std::string text;
+    std::vector<unsigned char> blob;
+    EXPECT_THROW(decorator->SerializeToBlob(blob), std::bad_cast);
+    EXPECT_THROW(decorator->GetCalibrationTypeWord(), std::bad_cast);
+    EXPECT_THROW(decorator->SerializeToString(text), std::bad_cast);
+    EXPECT_THROW(decorator->GetConstantsTag(), std::bad_cast);
+    EXPECT_THROW(decorator->SerializeDataToString(text), std::bad_cast);
+    EXPECT_TRUE(text.empty());
+    EXPECT_TRUE(blob.empty());
+  }
 }
 
 TEST(Decorator, InnermostCalibModeLooksThroughTheChain) {

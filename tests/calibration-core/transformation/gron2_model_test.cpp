@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -16,6 +17,7 @@
 #include "calibration-core/transformation/measurement_mode_info.h"
 #include "calibration-core/transformation/tof/calibration_transformator_tof_linear.h"
 #include "calibration-core/transformation/tof_fixtures.h"
+#include "foundation/platform/team_size.h"
 
 namespace ovra::calibration::Transformation {
 namespace {
@@ -175,6 +177,45 @@ TEST(Gron2, ParallelBatchesAgreeWithSingleValues) {
     EXPECT_EQ(times[i], model.MassToRaw(masses[i]));
     EXPECT_LT(relative(back[i], masses[i]), kRelativeTolerance) << masses[i];
   }
+}
+
+// Restores the team size that a test changed.
+struct TeamSize {
+  explicit TeamSize(std::uint32_t size) : saved(platform::teamSize()) { platform::setTeamSize(size); }
+  ~TeamSize() { platform::setTeamSize(static_cast<std::uint32_t>(saved)); }
+  int saved;
+};
+
+// Each thread starts its search from its last root; a NaN or infinite flight
+// time must not leave a root there from which every later search fails.
+TEST(Gron2, NonFiniteFlightTimesLeaveLaterConversionsOnTheTeamIntact) {
+  const TeamSize team(4);
+  const auto model = gron();
+  // Enough values for the loop to hand a block to every thread of the team.
+  constexpr std::size_t kValues = 1 << 16;
+  std::vector<double> masses(kValues);
+  std::vector<double> times(kValues);
+  for (std::size_t i = 0; i < kValues; ++i) {
+    masses[i] = 100 + 25.0 * static_cast<double>(i % 997);
+    times[i] = 5 + 2 * std::sqrt(masses[i]) + 1;
+  }
+  // One flight time in 101 is NaN or infinite, so that every block holds several.
+  std::vector<double> poisoned = times;
+  for (std::size_t i = 50; i < kValues; i += 101)
+    poisoned[i] = (i / 101) % 2 == 0 ? std::numeric_limits<double>::quiet_NaN() : kInf;
+  model.RawToMass(poisoned);
+  for (std::size_t i = 0; i < kValues; ++i) {
+    if (i % 101 == 50) continue;
+    ASSERT_LT(relative(poisoned[i], masses[i]), kRelativeTolerance) << i;
+  }
+  // Later batches on the same threads, and a single value on the calling thread.
+  std::vector<double> back;
+  model.RawToMass(times, back);
+  for (std::size_t i = 0; i < kValues; ++i) ASSERT_LT(relative(back[i], masses[i]), kRelativeTolerance) << i;
+  std::vector<double> again = times;
+  model.RawToMass(again);
+  for (std::size_t i = 0; i < kValues; ++i) ASSERT_LT(relative(again[i], masses[i]), kRelativeTolerance) << i;
+  EXPECT_LT(relative(model.RawToMass(times[0]), masses[0]), kRelativeTolerance);
 }
 
 TEST(Gron2, MassRangesNeedADisabledGlobalPolynomial) {
@@ -366,7 +407,7 @@ TEST(Gron2, MakersForTheFactory) {
   const auto made = makeTofTofTransformator(set, std::make_unique<CalibrationTransformatorTOFLinear>(
                                                      testing::tof1(0, testing::kUnitSlope, 0), testing::grid(30, 1)));
   EXPECT_TRUE(made->Equals(model));
-  EXPECT_THROW(tofTofPolynomial(*innerTof()), std::invalid_argument);
+  EXPECT_THROW(tofTofPolynomial(*innerTof()), std::bad_cast);
   EXPECT_THROW(makeTofTofTransformator(testing::polynomial({0, 1}), cloneAs<ICalibrationTransformator>(*innerTof())),
                std::invalid_argument);
 }

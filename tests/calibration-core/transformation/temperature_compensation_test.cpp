@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <typeinfo>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -115,8 +116,17 @@ TEST(TemperatureCompensation, RejectsMismatchedOrMissingTemperatures) {
 }
 
 TEST(TemperatureCompensation, RejectsConstantsWithoutTheirFamilyOrInformation) {
-  const test_support::RelabelledTof1Constants mislabelled(TransformatorStrategy::TOF2, 0.1, 5e5, 0.0);
-  EXPECT_THROW(performTemperatureCompensation(mislabelled, {25.0}, {1.0}, {25.0}), std::invalid_argument);
+  // Constants that claim the second family but are of the first fail the view of either function.
+  const auto mislabelled =
+      std::make_shared<test_support::RelabelledTof1Constants>(TransformatorStrategy::TOF2, 0.1, 5e5, 0.0);
+  EXPECT_THROW(performTemperatureCompensation(*mislabelled, {25.0}, {1.0}, {25.0}), std::bad_cast);
+  // The view follows the count checks and comes before the test for no temperatures at all.
+  EXPECT_THAT([&] { performTemperatureCompensation(*mislabelled, {25.0}, {}, {25.0}); },
+              ThrowsMessage<std::runtime_error>(
+                  StrEq("Number of reference temperatures (1) must match number of compensation factors (0).")));
+  EXPECT_THROW(performTemperatureCompensation(*mislabelled, {}, {}, {}), std::bad_cast);
+  const test_support::ConstantsHolder holder(mislabelled, test_support::tofGrid(), nullptr);
+  EXPECT_THROW(addTemperatureCompensationInfo(holder, {{25.0}, {1.0}, 1}, false), std::bad_cast);
   const auto plain = Constants::makeSharedFunctionalTOF1Constants(0.1, 5e5, 0.0);
   EXPECT_THAT([&] { performTemperatureCompensation(*plain, {25.0}); },
               ThrowsMessage<std::invalid_argument>(

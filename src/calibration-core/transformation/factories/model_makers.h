@@ -37,7 +37,7 @@ std::unique_ptr<ICalibrationTransformator> makeLinearTransformator(
     std::shared_ptr<ICalibrationConstantsPhysical> physical);
 
 // The TOF/TOF polynomial of a TOF/TOF transformator, empty when it is not of that model's
-// polynomial type; a transformator that is not a TOF/TOF model fails with std::invalid_argument.
+// polynomial type; a transformator that is not a TOF/TOF model fails the cast with std::bad_cast.
 std::shared_ptr<ICalibrationPolynomial> tofTofPolynomial(const ICalibrationTransformator& transformator);
 // A TOF/TOF model from its polynomial and the TOF model inside it.
 std::unique_ptr<ICalibrationTransformator> makeTofTofTransformator(std::shared_ptr<ICalibrationPolynomial> polynomial,

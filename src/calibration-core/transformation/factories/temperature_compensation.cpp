@@ -32,15 +32,11 @@ bool isTof2(int strategy) {
   return strategy == TransformatorStrategy::TOF2 || strategy == TransformatorStrategy::TOF2TemperatureCompensated;
 }
 
-// Constants whose strategy names a TOF family must be of that family's interface.
+// Constants whose strategy names a TOF family are viewed through that family's interface; when they
+// are not of it, the cast throws std::bad_cast.
 template <class Interface>
 const Interface& view(const ICalibrationConstantsFunctional& constants) {
-  const auto* typed = dynamic_cast<const Interface*>(&constants);
-  if (typed == nullptr)
-    OVRA_THROW_LOCATED(std::invalid_argument("Functional constants of strategy " +
-                                             std::to_string(constants.GetTransformatorStrategy()) +
-                                             " are not of the interface of their TOF family."));
-  return *typed;
+  return dynamic_cast<const Interface&>(constants);
 }
 
 void requireMatchingCounts(const std::vector<double>& referenceTemperatures,

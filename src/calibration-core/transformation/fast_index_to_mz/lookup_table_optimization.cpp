@@ -14,9 +14,7 @@ namespace Transformation {
 
 LookupTableOptimizedTransformator::LookupTableOptimizedTransformator(
     std::shared_ptr<const ICalibrationTransformator> base, std::int32_t lastIndex)
-    : ConstDecorator(base),
-      interpolator_(base, lastIndex),
-      description_("LookupTableOptimizedTransformator[ " + interpolator_.base().ToString() + " ]") {}
+    : ConstDecorator(base), interpolator_(base, lastIndex), description_(std::make_shared<Description>()) {}
 
 std::unique_ptr<ICloneable> LookupTableOptimizedTransformator::Clone() const {
   return std::make_unique<LookupTableOptimizedTransformator>(*this);
@@ -69,7 +67,12 @@ std::pair<double, double> LookupTableOptimizedTransformator::usableMassRange(dou
   return interpolator_.base().usableMassRange(massInside, acceptableError);
 }
 
-std::string LookupTableOptimizedTransformator::ToString() const { return description_; }
+std::string LookupTableOptimizedTransformator::ToString() const {
+  const std::lock_guard lock(description_->mutex);
+  if (!description_->text)
+    description_->text = "LookupTableOptimizedTransformator[ " + interpolator_.base().ToString() + " ]";
+  return *description_->text;
+}
 
 }  // namespace Transformation
 

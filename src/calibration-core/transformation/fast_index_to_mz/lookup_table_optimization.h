@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,9 +42,16 @@ class LookupTableOptimizedTransformator : public ConstDecorator,
   std::string ToString() const override;
 
  private:
+  // The text, made on its first request and then kept: every corrected
+  // calibration of the table embeds it. Copies share it, as they share the
+  // base. A request that fails leaves nothing kept, so the next one tries again.
+  struct Description {
+    std::mutex mutex;
+    std::optional<std::string> text;
+  };
+
   Interpolator interpolator_;
-  // Made once: every corrected calibration of the table embeds it.
-  std::string description_;
+  std::shared_ptr<Description> description_;
 };
 
 }  // namespace Transformation

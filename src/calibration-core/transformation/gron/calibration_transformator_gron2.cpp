@@ -169,7 +169,10 @@ double CalibrationTransformatorGRON2::rawToMass(double raw) const {
   double residual = 0;
   const double root = timeFunction_.Inverse(flightTime, start, 0.0, kLargest, ok, residual);
   if (!ok) OVRA_THROW(std::runtime_error(kUnableToInvert));
-  start = root;
+  // The next search on this thread starts from this root, unless it is NaN or
+  // infinite, as for a NaN or infinite flight time: from there every later
+  // search would find NaN.
+  start = std::isfinite(root) ? root : defaultStartValue();
   const double corrected = root * root;
   if (calibMode_ == 0) return corrected;
   // Without a correction the bracket is empty and the corrected mass is the mass.
@@ -371,9 +374,8 @@ void CalibrationTransformatorGRON2::SerializeDataToString(std::string& out) cons
 namespace ovra::calibration {
 
 std::shared_ptr<ICalibrationPolynomial> tofTofPolynomial(const ICalibrationTransformator& transformator) {
-  const auto* gron = dynamic_cast<const ICalibrationTransformatorGRON*>(&transformator);
-  if (gron == nullptr) OVRA_THROW(std::invalid_argument("The transformator is not a TOF/TOF transformator."));
-  return std::dynamic_pointer_cast<ICalibrationPolynomialGRON2>(gron->GetPolynomial());
+  const auto& gron = dynamic_cast<const ICalibrationTransformatorGRON&>(transformator);
+  return std::dynamic_pointer_cast<ICalibrationPolynomialGRON2>(gron.GetPolynomial());
 }
 
 std::unique_ptr<ICalibrationTransformator> makeTofTofTransformator(std::shared_ptr<ICalibrationPolynomial> polynomial,

@@ -1,13 +1,21 @@
 #include "calibration-core/transformation/fast_index_to_mz/lookup_table_optimization.h"
 
+#include <atomic>
 #include <cmath>
+#include <latch>
 #include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <boost/numeric/conversion/cast.hpp>
 
+#include "calibration-core/transformation/throwing_setters.h"
 #include "square_law_model.h"
 
 namespace ovra::calibration {
@@ -21,6 +29,33 @@ using Transformation::Interpolator;
 using Transformation::LookupTableOptimizedTransformator;
 
 std::shared_ptr<const ICalibrationTransformator> squareLaw() { return std::make_shared<SquareLawModel>(); }
+
+// The square law, whose text fails for its first requests and counts every
+// request; copies share the count.
+class CountedText : public Transformation::ConstDecorator,
+                    public Transformation::ConstMethodsForwarder,
+                    public Transformation::SerializationForwarder,
+                    public Transformation::ThrowingSetters {
+ public:
+  struct Requests {
+    explicit Requests(int failures) : failuresLeft(failures) {}
+    std::atomic<int> failuresLeft;
+    std::atomic<int> count = 0;
+  };
+
+  explicit CountedText(int failures) : ConstDecorator(squareLaw()), requests_(std::make_shared<Requests>(failures)) {}
+  std::unique_ptr<ICloneable> Clone() const override { return std::make_unique<CountedText>(*this); }
+  bool Equals(const ICalibrationTransformator&) const override { return false; }
+  std::string ToString() const override {
+    ++requests_->count;
+    if (requests_->failuresLeft.fetch_sub(1) > 0) throw std::runtime_error("no text yet");
+    return "CountedText";
+  }
+  int requests() const { return requests_->count; }
+
+ private:
+  std::shared_ptr<Requests> requests_;
+};
 
 // Table of index^2 for the indices 0 to 4.
 TEST(LookupTable, InterpolatesInsideTheTableAndAsksTheBaseOutside) {
@@ -103,6 +138,41 @@ TEST(LookupTable, IsTheBaseInEverythingElse) {
               ThrowsMessage<std::logic_error>(StrEq("IndexWidthToMass is not implemented.")));
   EXPECT_THAT([&] { table->SetIndexOffset(1); },
               ThrowsMessage<std::logic_error>(StrEq("This transformator is not mutable.")));
+}
+
+TEST(LookupTable, MakesItsTextOnTheFirstRequestAndKeepsIt) {
+  const auto base = std::make_shared<CountedText>(2);
+  // The table is built although the base has no text yet.
+  const auto table = enableLookupTableOptimization(base, 5);
+  EXPECT_EQ(base->requests(), 0);
+  EXPECT_EQ(table->DIndexToMass(2.5), 6.5);
+  // A failed request keeps nothing: the next one asks the base again.
+  EXPECT_THAT([&] { table->ToString(); }, ThrowsMessage<std::runtime_error>(StrEq("no text yet")));
+  EXPECT_THAT([&] { table->ToString(); }, ThrowsMessage<std::runtime_error>(StrEq("no text yet")));
+  EXPECT_EQ(base->requests(), 2);
+  const std::string expected = "LookupTableOptimizedTransformator[ CountedText ]";
+  EXPECT_EQ(table->ToString(), expected);
+  EXPECT_EQ(table->ToString(), expected);
+  EXPECT_EQ(cloneAs<ICalibrationTransformator>(*table)->ToString(), expected);
+  EXPECT_EQ(base->requests(), 3);
+}
+
+TEST(LookupTable, ThreadsAskingForTheTextAtOnceGetOneText) {
+  const auto base = std::make_shared<CountedText>(0);
+  const auto table = enableLookupTableOptimization(base, 5);
+  constexpr int kThreads = 8;
+  std::vector<std::string> texts(kThreads);
+  std::latch start(kThreads);
+  std::vector<std::thread> threads;
+  threads.reserve(kThreads);
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      start.arrive_and_wait();
+      texts[t] = table->ToString();
+    });
+  for (auto& thread : threads) thread.join();
+  for (const auto& text : texts) EXPECT_EQ(text, "LookupTableOptimizedTransformator[ CountedText ]");
+  EXPECT_EQ(base->requests(), 1);
 }
 
 TEST(LookupTable, CopiesShareTheTable) {
