@@ -11,13 +11,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "calibration-core/team_size_fixture.h"
 #include "calibration-core/transformation/factories/model_makers.h"
 #include "calibration-core/transformation/gron/calibration_transformator_gron2.h"
 #include "calibration-core/transformation/gron_polynomial_fixture.h"
 #include "calibration-core/transformation/measurement_mode_info.h"
 #include "calibration-core/transformation/tof/calibration_transformator_tof_linear.h"
 #include "calibration-core/transformation/tof_fixtures.h"
-#include "foundation/platform/team_size.h"
 
 namespace ovra::calibration::Transformation {
 namespace {
@@ -27,6 +27,7 @@ using testing::polynomial;
 using testing::PolynomialSet;
 using ::testing::StartsWith;
 using ::testing::StrEq;
+using testing::TeamSize;
 using ::testing::ThrowsMessage;
 
 constexpr const char* kUnableToInvert = "Gron2 RawToMass: unable to invert polynomial.";
@@ -178,13 +179,6 @@ TEST(Gron2, ParallelBatchesAgreeWithSingleValues) {
     EXPECT_LT(relative(back[i], masses[i]), kRelativeTolerance) << masses[i];
   }
 }
-
-// Restores the team size that a test changed.
-struct TeamSize {
-  explicit TeamSize(std::uint32_t size) : saved(platform::teamSize()) { platform::setTeamSize(size); }
-  ~TeamSize() { platform::setTeamSize(static_cast<std::uint32_t>(saved)); }
-  int saved;
-};
 
 // Each thread starts its search from its last root; a NaN or infinite flight
 // time must not leave a root there from which every later search fails.
