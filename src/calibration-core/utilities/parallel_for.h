@@ -14,7 +14,7 @@ namespace ovra::calibration::Functors::detail {
 
 // Below this many elements per thread, waking one more thread costs more than
 // the conversions it would take over.
-inline constexpr std::int64_t kMinElementsPerThread = 16384;
+inline constexpr std::int64_t kMinElementsPerThread = 32768;
 
 // The loop is cut into blocks of about this many elements, so that a thread
 // that starts late or is held up leaves little for the others to wait for.

@@ -18,6 +18,7 @@
 #include "calibration-core/transformation/measurement_mode_info.h"
 #include "calibration-core/transformation/tof/calibration_transformator_tof_linear.h"
 #include "calibration-core/transformation/tof_fixtures.h"
+#include "calibration-core/utilities/parallel_for.h"
 
 namespace ovra::calibration::Transformation {
 namespace {
@@ -185,8 +186,8 @@ TEST(Gron2, ParallelBatchesAgreeWithSingleValues) {
 TEST(Gron2, NonFiniteFlightTimesLeaveLaterConversionsOnTheTeamIntact) {
   const TeamSize team(4);
   const auto model = gron();
-  // Enough values for the loop to hand a block to every thread of the team.
-  constexpr std::size_t kValues = 1 << 16;
+  // Enough values for the loop to give every thread of the team its share.
+  constexpr auto kValues = static_cast<std::size_t>(4 * Functors::detail::kMinElementsPerThread);
   std::vector<double> masses(kValues);
   std::vector<double> times(kValues);
   for (std::size_t i = 0; i < kValues; ++i) {
