@@ -92,10 +92,7 @@ class Pool {
   // The pools that a forked child inherited before this one.
   Pool* inheritedBefore = nullptr;
 
-  bool tryToOwn() { return !owned_.exchange(true, std::memory_order_acquire); }
-  void release() { owned_.store(false, std::memory_order_release); }
-
-  // Only for the owner.
+  // Only for the thread that holds `busy`.
   void run(std::size_t helpers, std::uint32_t blocks, BlockTask task) {
     helpers = std::min(grow(helpers), helpers);
     if (helpers == 0) return runAlone(blocks, task);
@@ -205,7 +202,6 @@ class Pool {
   std::atomic<std::uint64_t> word_{0};
   std::atomic<std::uint32_t> done_{0};
   std::atomic<bool> stopping_{false};
-  std::atomic<bool> owned_{false};
   // Written by the owner before it publishes a job, read by workers that
   // claimed one of its blocks.
   BlockTask task_{};
@@ -216,6 +212,16 @@ class Pool {
   std::uint32_t number_ = 0;
 };
 
+// Held by the one call that uses the workers. It lies outside the pool, so
+// that a call can ask for the workers without touching a pool that the end of
+// the process may be destroying.
+std::atomic<bool> busy{false};
+
+bool tryToHold() { return !busy.exchange(true, std::memory_order_acquire); }
+void release() { busy.store(false, std::memory_order_release); }
+
+// Read and written only by the thread that holds `busy`, by the end of the
+// process and by a forked child.
 std::atomic<Pool*> current{nullptr};
 
 // The pool of a parent process, kept in a forked child but never used or
@@ -224,20 +230,22 @@ std::atomic<Pool*> current{nullptr};
 // allocate.
 Pool* inherited = nullptr;
 
-// Stops the workers when the library is unloaded or the process ends. A pool
-// that a call still holds, as when the process ends while another thread
-// converts, is left to the process's end instead.
+// Stops the workers when the library is unloaded or the process ends, and
+// keeps `busy` held, so that a later call runs alone. A pool that a call still
+// holds, as when the process ends while another thread converts, is left to
+// the process's end instead.
 struct PoolOwner {
   PoolOwner() = default;
   PoolOwner(const PoolOwner&) = delete;
   PoolOwner& operator=(const PoolOwner&) = delete;
   ~PoolOwner() {
-    Pool* last = current.exchange(nullptr);
-    if (last != nullptr && last->tryToOwn()) delete last;
+    if (tryToHold()) delete current.exchange(nullptr);
   }
 } owner;
 
+// The child's one thread is the one that forked, which holds no call.
 void forgetPoolAfterFork() {
+  busy.store(false, std::memory_order_relaxed);
   Pool* parents = current.exchange(nullptr);
   if (parents == nullptr) return;
   parents->inheritedBefore = inherited;
@@ -246,13 +254,13 @@ void forgetPoolAfterFork() {
 
 const int forkHandlerRegistered = pthread_atfork(nullptr, nullptr, forgetPoolAfterFork);
 
+// Only for the thread that holds `busy`.
 Pool* pool() {
-  Pool* existing = current.load(std::memory_order_acquire);
+  Pool* existing = current.load(std::memory_order_relaxed);
   if (existing != nullptr) return existing;
-  auto made = std::unique_ptr<Pool>(new (std::nothrow) Pool);
-  if (!made) return nullptr;
-  if (current.compare_exchange_strong(existing, made.get(), std::memory_order_acq_rel)) return made.release();
-  return existing;
+  Pool* made = new (std::nothrow) Pool;
+  current.store(made, std::memory_order_relaxed);
+  return made;
 }
 
 }  // namespace
@@ -260,10 +268,14 @@ Pool* pool() {
 void runBlocks(int team, std::uint32_t blocks, BlockTask task) {
   static_cast<void>(forkHandlerRegistered);
   if (team > 1 && blocks > 1 && blocks <= kMaxBlocks && !insideBlocks) {
-    Pool* workers = pool();
-    if (workers != nullptr && workers->tryToOwn()) {
-      workers->run(std::min<std::size_t>(static_cast<std::size_t>(team) - 1, blocks - 1), blocks, task);
-      workers->release();
+    if (tryToHold()) {
+      Pool* workers = pool();
+      if (workers != nullptr) {
+        workers->run(std::min<std::size_t>(static_cast<std::size_t>(team) - 1, blocks - 1), blocks, task);
+      } else {
+        runAlone(blocks, task);
+      }
+      release();
       return;
     }
   }

@@ -26,7 +26,8 @@ inline constexpr std::uint32_t kMaxBlocks = 65535;
 //
 // Idle workers look for new work for a few tens of microseconds, then sleep
 // until they are asked again. They are stopped and joined when the library is
-// unloaded or the process ends; a child made by fork() starts afresh, with
+// unloaded or the process ends, unless a call still runs on them then, which
+// leaves them to the process's end. A child made by fork() starts afresh, with
 // none.
 void runBlocks(int team, std::uint32_t blocks, BlockTask task);
 
