@@ -13,6 +13,7 @@
 #include "calibration-core/transformation/fast_index_to_mz/lookup_table_optimization.h"
 #include "calibration-core/transformation/tof/calibration_transformator_tof_quadratic.h"
 #include "calibration-core/transformation/tof_fixtures.h"
+#include "calibration-core/utilities/parallel_for.h"
 
 namespace ovra::calibration {
 namespace {
@@ -94,11 +95,13 @@ TEST(ConversionIntoCallerMemory, FailsAsTheVectorFormsDoAndLeavesTheDestination)
   const std::shared_ptr<const ICalibrationTransformator> corrected = linearCorrectionApproximation(table, model, 0, 0);
   const std::string own = std::string("logic: ") + kComplex;
   const std::string batch = std::string("runtime: ") + kParallelFailure;
+  // The third count gives every thread of the team its share.
+  constexpr auto kTeamCount = static_cast<std::size_t>(4 * Functors::detail::kMinElementsPerThread);
   const struct {
     std::size_t n;
     std::uint32_t team;
     std::string expected;
-  } cases[] = {{99, 4, own}, {100, 4, batch}, {50000, 4, batch}, {500, 1, own}};
+  } cases[] = {{99, 4, own}, {100, 4, batch}, {kTeamCount, 4, batch}, {500, 1, own}};
 
   for (const ICalibrationTransformator* transformator : {model.get(), corrected.get()})
     for (const auto& c : cases) {

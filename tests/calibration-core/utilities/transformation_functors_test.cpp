@@ -56,10 +56,12 @@ TEST(BatchTransformation, SizeDecidesWhichErrorACallerGets) {
   const TeamSize team(4);
   const std::string own = "own: negative";
   const std::string batch = std::string("batch: ") + kParallelFailure;
+  // The largest count gives every thread of the team its share.
+  constexpr auto kTeamCount = static_cast<std::size_t>(4 * detail::kMinElementsPerThread);
   const struct {
     std::size_t n;
     std::string expected;
-  } cases[] = {{2, own}, {99, own}, {100, batch}, {50000, batch}};
+  } cases[] = {{2, own}, {99, own}, {100, batch}, {kTeamCount, batch}};
   for (const auto& c : cases) {
     std::vector<double> inPlace = countingUp(c.n, -1.0);
     EXPECT_EQ(errorOf([&] { BatchTransformation(kDouble, inPlace); }), c.expected) << c.n;
