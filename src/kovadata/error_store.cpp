@@ -31,17 +31,21 @@ void ErrorStore::store(const std::exception& error) noexcept {
   }
 }
 
-std::string ErrorStore::read() const { return texts[family_].value_or(kNoError); }
+std::string_view ErrorStore::text() const noexcept {
+  const std::optional<std::string>& stored = texts[family_];
+  return stored ? std::string_view(*stored) : std::string_view(kNoError);
+}
+
+std::string ErrorStore::read() const { return std::string(text()); }
 
 std::uint32_t ErrorStore::copy(char* buffer, std::uint32_t length) const noexcept {
   // Straight from the stored text: a copy of it could need memory the host no
   // longer has.
-  const std::optional<std::string>& stored = texts[family_];
-  const std::string_view text = stored ? std::string_view(*stored) : std::string_view(kNoError);
-  const auto result = static_cast<std::uint32_t>(text.size() + 1);
+  const std::string_view message = text();
+  const auto result = static_cast<std::uint32_t>(message.size() + 1);
   if (length == 0) return result;
-  const std::size_t copied = std::min<std::size_t>(text.size(), std::min(result, length) - 1);
-  std::memcpy(buffer, text.data(), copied);
+  const std::size_t copied = std::min<std::size_t>(message.size(), std::min(result, length) - 1);
+  std::memcpy(buffer, message.data(), copied);
   buffer[copied] = '\0';
   return result;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace ovra::io::kova {
 
@@ -25,6 +26,9 @@ class ErrorStore {
   std::uint32_t copy(char* buffer, std::uint32_t length) const noexcept;
 
  private:
+  // The calling thread's text, or the text that stands for none.
+  std::string_view text() const noexcept;
+
   std::size_t family_;
 };
 
