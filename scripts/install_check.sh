@@ -94,11 +94,16 @@ ln -s "$PWD" "$home/kovadata"
 # Outside a git work tree there is nothing to compare.
 clone_status() { git status --porcelain --untracked-files=all 2>/dev/null || true; }
 status_before="$(clone_status)"
+expect_clone_as_before() {
+  local now
+  now="$(clone_status)"
+  [[ "$now" == "$status_before" ]] ||
+    { echo "the README's lines for the $1 wrote into the clone:" >&2; diff <(echo "$status_before") <(echo "$now") >&2; exit 1; }
+}
 run_readme_lines "private prefix" "$home"
 expect_in_tree_output private-pkg-config "$home/my_tool"
 expect_in_tree_output private-cmake "$home/my_tool-build/kova_client"
-diff -u <(echo "$status_before") <(clone_status) ||
-  { echo "the README's lines for the private prefix wrote into the clone" >&2; exit 1; }
+expect_clone_as_before "private prefix"
 
 # Moved after the install, so nothing may depend on the prefix given then.
 private_prefix="$home/.local/opt/kovadata"
@@ -279,8 +284,7 @@ done
 expect_in_tree_output system-pkg-config "$home/my_tool"
 expect_in_tree_output system-cmake "$home/my_tool-system-build/kova_client"
 [[ -f "$manifest" ]] || { echo "the system install wrote no $manifest" >&2; exit 1; }
-diff -u <(echo "$status_before") <(clone_status) ||
-  { echo "the README's lines for /usr/local wrote into the clone" >&2; exit 1; }
+expect_clone_as_before "system prefix"
 
 run_readme_lines "system removal" "$home" "$shim"
 expect_readme_removal
