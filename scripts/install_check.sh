@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the library as the README tells a user to, by running the README's
 # own lines for a private prefix and for /usr/local from an empty environment,
-# and checks what a client gets: the files, the exported functions, the CMake
-# package and the pkg-config file (each building the example as strict C99),
-# and the Python example. Every installed library must give the same output
-# as the one in the build tree.
+# and checks what a client gets: the files (every file that a header names
+# among them), the exported functions, the CMake package and the pkg-config
+# file (each building the example as strict C99), and the Python example.
+# Every installed library must give the same output as the one in the build
+# tree, and the README's lines must leave the clone as they found it.
 #
 # The /usr/local lines need root: they run as root, or through sudo when it
 # asks for no password, and are skipped with a message otherwise. The README's
