@@ -1,6 +1,7 @@
 # What `cmake --install` puts under the prefix: the shared library, the public
-# headers, a CMake package (`find_package(kovadata)`, target kovadata::kovadata)
-# and a pkg-config file. Every path is relative to the prefix, so the same
+# headers, a CMake package (`find_package(kovadata)`, target kovadata::kovadata),
+# a pkg-config file and the description of the stored formats, which the
+# headers refer to. Every path is relative to the prefix, so the same
 # build installs under any `--prefix`. The static module libraries are linked
 # into the shared one and stay in the build tree.
 include(GNUInstallDirs)
@@ -12,6 +13,7 @@ set(KOVA_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 install(TARGETS kovadata EXPORT kovadataTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/kovadata DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
   FILES_MATCHING PATTERN "*.h")
+install(FILES ${PROJECT_SOURCE_DIR}/docs/formats.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(EXPORT kovadataTargets NAMESPACE kovadata:: DESTINATION ${KOVA_CMAKE_PACKAGE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/kovadataConfig.cmake.in

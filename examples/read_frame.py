@@ -3,7 +3,8 @@ import ctypes, sqlite3, sys
 from ctypes import POINTER, c_char_p, c_double, c_int64, c_uint32, c_uint64, c_void_p
 
 if len(sys.argv) != 3:
-    sys.exit(f"usage: python3 {sys.argv[0]} <path of libkovadata.so> <analysis folder>")
+    print(f"usage: python3 {sys.argv[0]} <path of libkovadata.so> <analysis folder>", file=sys.stderr)
+    sys.exit(2)  # a wrong command line, as in the C example
 lib, folder = ctypes.CDLL(sys.argv[1]), sys.argv[2]
 lib.kova_open.argtypes, lib.kova_open.restype = [c_char_p, c_uint32], c_uint64
 lib.kova_read_scans_v2.argtypes = [c_uint64, c_int64, c_uint32, c_uint32, c_void_p, c_uint32]

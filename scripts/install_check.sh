@@ -1,21 +1,41 @@
 #!/usr/bin/env bash
 # Installs the library as the README tells a user to, by running the README's
 # own lines for a private prefix and for /usr/local from an empty environment,
-# and checks what a client gets: the files, the exported functions, the CMake
-# package and the pkg-config file (each building the example as strict C99),
-# and the Python example. Every installed library must give the same output
-# as the one in the build tree.
+# and checks what a client gets: the files (every file that a header names
+# among them), the exported functions, the CMake package and the pkg-config
+# file (each building the example as strict C99), and the Python example.
+# Every installed library must give the same output as the one in the build
+# tree, and the README's lines must leave the clone as they found it.
 #
 # The /usr/local lines need root: they run as root, or through sudo when it
-# asks for no password, and are skipped with a message otherwise. What they
-# install is removed again through the install manifest, and the check fails
-# unless /usr/local is left as it was.
+# asks for no password, and are skipped with a message otherwise. The README's
+# removal lines take the install away again, and the check fails unless
+# /usr/local is left as it was. The README's lines write over the user's
+# install manifest, which is put back as it was found, or removed when there
+# was none, however the check ends.
 # Usage: scripts/install_check.sh
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scratch="$(mktemp -d)"
-cleanup() { rm -rf "$scratch"; }
-trap cleanup EXIT
+
+manifest=build/release/install_manifest.txt
+users_manifest="$scratch/users-install-manifest.txt"
+[[ ! -e "$manifest" ]] || cp -p "$manifest" "$users_manifest"
+restore_manifest() {
+  rm -f "$manifest"
+  [[ ! -e "$users_manifest" ]] || cp -p "$users_manifest" "$manifest"
+}
+
+# Set while /usr/local holds this check's install, which must go again.
+system_installed=false
+finish() {
+  local status=$?
+  if $system_installed; then uninstall || status=1; fi
+  restore_manifest || status=1
+  rm -rf "$scratch"
+  exit "$status"
+}
+trap finish EXIT
 
 scripts/setup.sh
 
@@ -30,8 +50,8 @@ readme_lines() {
     inside { print }' README.md
 }
 
-# Runs the README's lines of one install, echoed as they run, in the clone
-# with a home of its own and in the clean environment; $2 is that home.
+# Runs the README's lines marked $1, echoed as they run, in the clone with a
+# home of its own and in the clean environment; $2 is that home.
 run_readme_lines() {
   local lines
   lines="$(readme_lines "$1")"
@@ -69,12 +89,26 @@ expect_in_tree_output() {
   rm "$home/heatmap.pgm"
 }
 
+# A newcomer's home holds the clone as ~/kovadata: the README's lines must
+# leave it as they found it.
+ln -s "$PWD" "$home/kovadata"
+# Outside a git work tree there is nothing to compare.
+clone_status() { git status --porcelain --untracked-files=all 2>/dev/null || true; }
+status_before="$(clone_status)"
+expect_clone_as_before() {
+  local now
+  now="$(clone_status)"
+  [[ "$now" == "$status_before" ]] ||
+    { echo "the README's lines for the $1 wrote into the clone:" >&2; diff <(echo "$status_before") <(echo "$now") >&2; exit 1; }
+}
 run_readme_lines "private prefix" "$home"
 expect_in_tree_output private-pkg-config "$home/my_tool"
 expect_in_tree_output private-cmake "$home/my_tool-build/kova_client"
+expect_clone_as_before "private prefix"
 
 # Moved after the install, so nothing may depend on the prefix given then.
-mv "$home/kovadata" "$scratch/prefix"
+private_prefix="$home/.local/opt/kovadata"
+mv "$private_prefix" "$scratch/prefix"
 prefix="$scratch/prefix"
 
 echo "Checking the installed files"
@@ -89,10 +123,22 @@ lib/cmake/kovadata/kovadataTargets.cmake
 lib/libkovadata.so
 lib/libkovadata.so.0
 lib/libkovadata.so.0.1.0
-lib/pkgconfig/kovadata.pc"
+lib/pkgconfig/kovadata.pc
+share/doc/kovadata/formats.md"
 diff -u <(echo "$expected_files") <(cd "$prefix" && find . \( -type f -o -type l \) | sed 's|^\./||' | LC_ALL=C sort)
 library="$prefix/lib/libkovadata.so"
 readelf -d "$library" | grep -q 'Library soname: \[libkovadata.so.0\]'
+
+echo "Checking that every file the installed headers name is installed"
+# A header names a file of the package by its path under the prefix
+# (share/doc/...), by the path it is included by, or by the name of a header
+# beside it; the names of an analysis folder's files are not the package's.
+for header in "$prefix"/include/kovadata/*.h; do
+  while read -r name; do
+    [[ -f "$prefix/$name" || -f "$prefix/include/$name" || -f "$(dirname "$header")/$name" ]] ||
+      { echo "$header names $name, which is not installed" >&2; exit 1; }
+  done < <(grep -v '^#include <' "$header" | grep -oE '[A-Za-z0-9_.-]+(/[A-Za-z0-9_.-]+)*\.(h|md)\b' | sort -u)
+done
 
 echo "Checking the exported functions"
 # Every function the public headers declare, and nothing else.
@@ -122,6 +168,19 @@ grep -qx "strongest peak: index $index, scan $scan, intensity $intensity, m/z $m
   { echo "the Python example disagrees with the C example:" >&2; cat "$scratch/python.txt" >&2; exit 1; }
 cat "$scratch/python.txt"
 
+# A wrong command line: the usage on stderr, nothing on stdout, status 2.
+expect_usage() {
+  local status=0
+  "$@" >"$scratch/usage.out" 2>"$scratch/usage.err" || status=$?
+  if [[ $status -ne 2 || -s "$scratch/usage.out" ]] || ! grep -q '^usage: ' "$scratch/usage.err"; then
+    echo "$* answers a wrong command line with status $status:" >&2
+    cat "$scratch/usage.out" "$scratch/usage.err" >&2
+    exit 1
+  fi
+}
+expect_usage "$scratch/pkg-config-client"
+expect_usage python3 examples/read_frame.py
+
 # The README shows the Python example whole; it must be the file that ran.
 diff -u examples/read_frame.py <(awk '/^```python/{f=1; next} /^```/{f=0} f' README.md) ||
   { echo "README's Python lines differ from examples/read_frame.py" >&2; exit 1; }
@@ -147,35 +206,77 @@ elif ! command -v sudo >/dev/null; then
 fi
 
 # One system install at a time on this machine, and none over another one.
+# A file of one makes the check stop; the empty folders that an earlier
+# removal may have left do not.
+holds_kovadata() {
+  local file
+  compgen -G "/usr/local/lib/libkovadata.so*" >/dev/null && return 0
+  while read -r file; do
+    [[ -e "/usr/local/$file" || -L "/usr/local/$file" ]] && return 0
+  done <<<"$expected_files"
+  return 1
+}
 exec 9>"${TMPDIR:-/tmp}/kovadata-install-check.lock"
 flock 9
-if compgen -G "/usr/local/lib/libkovadata.so*" >/dev/null || [[ -e /usr/local/include/kovadata ]]; then
+if holds_kovadata; then
   echo "/usr/local already holds a kovadata: not checking the README's lines for it" >&2
   exit 1
 fi
 before="$(find /usr/local | LC_ALL=C sort)"
-manifest=build/release/install_manifest.txt
-rm -f "$manifest"
+# Mode, owner, group and path of each folder below /usr/local's own that
+# holds no file, not even deeper down, parents first.
+fileless_before="$(find /usr/local -mindepth 1 -printf '%y %m %u %g %p\n' | awk '
+  { path = substr($0, index($0, "/")) }
+  $1 == "d" && split(path, parts, "/") > 4 { folder[path] = $2 " " $3 " " $4 }
+  $1 != "d" { while (sub("/[^/]*$", "", path) && path != "") holds[path] = 1 }
+  END { for (path in folder) if (!(path in holds)) print folder[path], path }' | LC_ALL=C sort -k4)"
 
-# Removes what the install put under /usr/local and the folders it made, then
-# checks that /usr/local is as it was.
+# Removes what the install put under /usr/local and the folders it made, for a
+# check that stops before the README's removal lines have done so, then checks
+# that /usr/local is as it was.
 uninstall() {
   if [[ -f "$manifest" ]]; then
     "${as_root[@]}" xargs -d '\n' rm -f <"$manifest"
-    comm -13 <(echo "$before") <(find /usr/local -type d | LC_ALL=C sort) | sort -r |
+    LC_ALL=C comm -13 <(echo "$before") <(find /usr/local -type d | LC_ALL=C sort) | sort -r |
       "${as_root[@]}" xargs -r -d '\n' rmdir
-    "${as_root[@]}" rm -f "$manifest"
   fi
   "${as_root[@]}" ldconfig
+  expect_usr_local_as_before
+}
+
+expect_usr_local_as_before() {
   diff -u <(echo "$before") <(find /usr/local | LC_ALL=C sort) ||
     { echo "/usr/local is not as it was before the install" >&2; return 1; }
 }
-trap 'uninstall; cleanup' EXIT
+
+# The README's removal lines must take away all that the install added, and
+# besides may take only folders below /usr/local's own that held no file
+# before; the check makes those again.
+expect_readme_removal() {
+  local now added gone mode user group path
+  now="$(find /usr/local | LC_ALL=C sort)"
+  added="$(LC_ALL=C comm -13 <(echo "$before") <(echo "$now"))"
+  [[ -z "$added" ]] || { echo "the README's removal lines left: $added" >&2; return 1; }
+  gone="$(LC_ALL=C comm -23 <(echo "$before") <(echo "$now"))"
+  while read -r mode user group path; do
+    if [[ -n "$path" ]] && grep -qxF "$path" <<<"$gone"; then
+      "${as_root[@]}" install -d -m "$mode" -o "$user" -g "$group" "$path"
+    fi
+  done <<<"$fileless_before"
+  expect_usr_local_as_before
+  if ldconfig -p | grep -q 'libkovadata.* => /usr/local/'; then
+    echo "the loader still lists the removed library" >&2
+    return 1
+  fi
+}
+
+rm -f "$manifest"
+system_installed=true
 
 # The same home with the private install back in place, as for a user who
 # types both blocks: the programs the /usr/local lines build must load the
 # library from /usr/local all the same.
-mv "$prefix" "$home/kovadata"
+mv "$prefix" "$private_prefix"
 run_readme_lines "system prefix" "$home" "$shim"
 for client in "$home/my_tool" "$home/my_tool-system-build/kova_client"; do
   [[ "$(ldd "$client")" == *"libkovadata.so.0 => /usr/local/lib/"* ]] ||
@@ -184,7 +285,10 @@ done
 expect_in_tree_output system-pkg-config "$home/my_tool"
 expect_in_tree_output system-cmake "$home/my_tool-system-build/kova_client"
 [[ -f "$manifest" ]] || { echo "the system install wrote no $manifest" >&2; exit 1; }
-uninstall
-trap cleanup EXIT
-echo "Removed the /usr/local install again"
+expect_clone_as_before "system prefix"
+
+run_readme_lines "system removal" "$home" "$shim"
+expect_readme_removal
+system_installed=false
+echo "Removed the /usr/local install again with the README's lines"
 echo "Install check passed"

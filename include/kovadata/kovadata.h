@@ -21,9 +21,13 @@
  * library and are valid only during that call. On failure, output arrays are untouched
  * unless the function says otherwise.
  *
- * Frames and scans. Frame ids are the `Id` column of the `Frames` table of
- * "analysis.mox"; scan numbers count from 0 to `NumScans` - 1 of that table (see
- * docs/formats.md). Scan ranges are half-open: `scan_begin` to `scan_end` - 1.
+ * Frames and scans. The frame list lives in the SQLite table `Frames` of "analysis.mox",
+ * which a client reads itself (no call lists frames): a row per frame with its id `Id`,
+ * its number of scans `NumScans`, its `MsMsType` (0 for MS1 frames) and its retention
+ * time `Time` in s. Scan numbers count from 0 to `NumScans` - 1, and scan ranges are
+ * half-open, `scan_begin` to `scan_end` - 1, so a whole frame is 0 to `NumScans`. The
+ * tables and binary layouts are described in share/doc/kovadata/formats.md under the
+ * install prefix.
  *
  * Units. Time-of-flight indices are the digitizer bins of kova_read_scans_v2();
  * conversions take fractional indices and scan numbers as doubles. m/z in Th, 1/K0 in

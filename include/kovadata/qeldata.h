@@ -5,7 +5,8 @@
  * Read access to spectrum-only analyses ("analysis.qel" with "analysis.qel_bin"): per
  * frame a line spectrum (m/z, intensity and, in some analyses, peak width) and a profile
  * spectrum (one intensity per profile point). Which of them an analysis holds is in its
- * `GlobalMetadata` (see docs/formats.md); asking for a part it lacks fails.
+ * `GlobalMetadata` (see share/doc/kovadata/formats.md under the install prefix); asking
+ * for a part it lacks fails.
  *
  * Handles, threads, buffers and error texts follow the rules of kovadata.h; this
  * family keeps its own per-thread error text (qel_get_last_error_string()). Frame ids
