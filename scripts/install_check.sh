@@ -231,15 +231,27 @@ fileless_before="$(find /usr/local -mindepth 1 -printf '%y %m %u %g %p\n' | awk 
   $1 != "d" { while (sub("/[^/]*$", "", path) && path != "") holds[path] = 1 }
   END { for (path in folder) if (!(path in holds)) print folder[path], path }' | LC_ALL=C sort -k4)"
 
+# Makes again, as they were, the folders that held no file before and are gone.
+remake_fileless_folders() {
+  local now mode user group path
+  now="$(find /usr/local | LC_ALL=C sort)"
+  while read -r mode user group path; do
+    if [[ -n "$path" ]] && ! grep -qxF "$path" <<<"$now"; then
+      "${as_root[@]}" install -d -m "$mode" -o "$user" -g "$group" "$path"
+    fi
+  done <<<"$fileless_before"
+}
+
 # Removes what the install put under /usr/local and the folders it made, for a
 # check that stops before the README's removal lines have done so, then checks
-# that /usr/local is as it was.
+# that /usr/local is as it was. An install that stopped half-way wrote no
+# manifest, so the package's own files go too: none of them was there before.
 uninstall() {
-  if [[ -f "$manifest" ]]; then
-    "${as_root[@]}" xargs -d '\n' rm -f <"$manifest"
-    LC_ALL=C comm -13 <(echo "$before") <(find /usr/local -type d | LC_ALL=C sort) | sort -r |
-      "${as_root[@]}" xargs -r -d '\n' rmdir
-  fi
+  [[ ! -f "$manifest" ]] || "${as_root[@]}" xargs -d '\n' rm -f <"$manifest"
+  awk '{ print "/usr/local/" $0 }' <<<"$expected_files" | "${as_root[@]}" xargs -d '\n' rm -f
+  LC_ALL=C comm -13 <(echo "$before") <(find /usr/local -type d | LC_ALL=C sort) | sort -r |
+    "${as_root[@]}" xargs -r -d '\n' rmdir
+  remake_fileless_folders
   "${as_root[@]}" ldconfig
   expect_usr_local_as_before
 }
@@ -253,16 +265,10 @@ expect_usr_local_as_before() {
 # besides may take only folders below /usr/local's own that held no file
 # before; the check makes those again.
 expect_readme_removal() {
-  local now added gone mode user group path
-  now="$(find /usr/local | LC_ALL=C sort)"
-  added="$(LC_ALL=C comm -13 <(echo "$before") <(echo "$now"))"
+  local added
+  added="$(LC_ALL=C comm -13 <(echo "$before") <(find /usr/local | LC_ALL=C sort))"
   [[ -z "$added" ]] || { echo "the README's removal lines left: $added" >&2; return 1; }
-  gone="$(LC_ALL=C comm -23 <(echo "$before") <(echo "$now"))"
-  while read -r mode user group path; do
-    if [[ -n "$path" ]] && grep -qxF "$path" <<<"$gone"; then
-      "${as_root[@]}" install -d -m "$mode" -o "$user" -g "$group" "$path"
-    fi
-  done <<<"$fileless_before"
+  remake_fileless_folders
   expect_usr_local_as_before
   if ldconfig -p | grep -q 'libkovadata.* => /usr/local/'; then
     echo "the loader still lists the removed library" >&2
