@@ -29,13 +29,6 @@ LegacyBlock polynomialBlock(const std::shared_ptr<ICalibrationPolynomial>& polyn
   return block;
 }
 
-std::shared_ptr<ICalibrationPolynomialGRON2> polynomialSet(const ICalibrationTransformatorGRON& transformator) {
-  auto set = std::dynamic_pointer_cast<ICalibrationPolynomialGRON2>(transformator.GetPolynomial());
-  if (!set)
-    OVRA_THROW(std::invalid_argument("Gron2 record: the polynomial set is not of type ICalibrationPolynomialGRON2."));
-  return set;
-}
-
 }  // namespace
 
 void VYXConversionUtil::MapVYX2JOQ(GRON2CalibrationBlock& block, const ICalibrationTransformatorGRON& t) {
@@ -43,24 +36,26 @@ void VYXConversionUtil::MapVYX2JOQ(GRON2CalibrationBlock& block, const ICalibrat
   block = {};
   _TOF_CAL_PARAM tof;
   MapTOFPhysicalConstants2JOQ(t.GetPhysicalConstants(), tof);
-  const auto set = polynomialSet(t);
-  const auto list = set->GetPolynomialList();
-  const std::vector<double> values = set->GetValueVector();
-  block.append(polynomialBlock(set->GetGlobalPolynomial()));
+  // The model's set is always a GRON2 set; any other fails the cast with std::bad_cast.
+  const std::shared_ptr<ICalibrationPolynomialGRON> held = t.GetPolynomial();
+  const auto& set = dynamic_cast<const ICalibrationPolynomialGRON2&>(*held);
+  const auto list = set.GetPolynomialList();
+  const std::vector<double> values = set.GetValueVector();
+  block.append(polynomialBlock(set.GetGlobalPolynomial()));
   const std::size_t listOffset = block.bytes().size();
   for (const auto& polynomial : list) block.append(polynomialBlock(polynomial));
   const std::size_t valuesOffset = block.bytes().size();
   block.appendDoubles(values);
 
   for (std::size_t i = 0; i < _TOF_CAL_PARAM::kSize; ++i) block.put(i, tof.bytes()[i]);
-  block.put(40, set->GetParameter());
-  block.put(48, set->GetSecondTimeOffset());
-  block.put(56, set->GetTimeOffset());
-  block.put(64, static_cast<std::int32_t>(set->GetIntParameter()));
+  block.put(40, set.GetParameter());
+  block.put(48, set.GetSecondTimeOffset());
+  block.put(56, set.GetTimeOffset());
+  block.put(64, static_cast<std::int32_t>(set.GetIntParameter()));
   block.put(68, static_cast<std::int32_t>(t.GetCalibMode()));
-  block.put(72, static_cast<std::int32_t>(set->GetIntValueA()));
-  block.put(76, static_cast<std::int32_t>(set->GetIntValueB()));
-  block.put(80, static_cast<std::uint8_t>(set->GetIgnoreIndexBounds() ? 1 : 0));
+  block.put(72, static_cast<std::int32_t>(set.GetIntValueA()));
+  block.put(76, static_cast<std::int32_t>(set.GetIntValueB()));
+  block.put(80, static_cast<std::uint8_t>(set.GetIgnoreIndexBounds() ? 1 : 0));
   block.put(84, static_cast<std::uint16_t>(list.size()));
   block.put(86, static_cast<std::uint16_t>(values.size()));
   block.put(88, static_cast<std::int32_t>(kHeaderSize));

@@ -18,7 +18,8 @@ struct GRON2CalibrationBlock : SizedLegacyBlock<100> {};
 namespace VYXConversionUtil {
 
 // Clears the record and fills it from the model and its polynomial set. Physical constants that are
-// not TOF constants, and an empty polynomial in the set, fail with std::invalid_argument.
+// not TOF constants, and an empty polynomial in the set, fail with std::invalid_argument; a set that
+// is not a GRON2 set fails with std::bad_cast.
 void MapVYX2JOQ(GRON2CalibrationBlock& block, const ICalibrationTransformatorGRON& transformator);
 
 }  // namespace VYXConversionUtil
