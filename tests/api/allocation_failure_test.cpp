@@ -203,6 +203,80 @@ TEST_F(AllocationFailure, ConversionsOnTheTeamFailWithATextOrSucceed) {
   kova_close(handle);
 }
 
+// Three frames of one scan each: a few peaks, many, and fewer than many.
+class FailedLargeScan : public AnalysisTest {
+ protected:
+  static constexpr std::int64_t kFewPeaks = 1;
+  static constexpr std::int64_t kManyPeaks = 2;
+  static constexpr std::int64_t kFewerPeaks = 3;
+
+  void SetUp() override {
+    AnalysisTest::SetUp();
+    kova_test::Analysis analysis;
+    // A short digitizer record keeps each handle's calibration, made anew in every round, cheap.
+    analysis.digitizerNumSamples = 8192;
+    for (const std::uint32_t count : {2u, 64u, 16u}) analysis.frames.emplace_back().scans = {spacedPeaks(count)};
+    kova_test::writeAnalysis(folder_, analysis);
+  }
+
+  // Peaks far enough apart to stay lines of their own, with varied heights.
+  static kova_test::Scan spacedPeaks(std::uint32_t count) {
+    constexpr std::uint32_t kFirstIndex = 1000;
+    constexpr std::uint32_t kSpacing = 50;
+    constexpr std::uint32_t kHeights = 7;
+    kova_test::Scan scan;
+    for (std::uint32_t i = 0; i < count; ++i) scan.push_back({kFirstIndex + kSpacing * i, 1 + i % kHeights});
+    return scan;
+  }
+
+  // A handle whose decoding room has held only the scan of a few peaks.
+  std::uint64_t openAfterFewPeaks() const {
+    const std::uint64_t handle = kova_open(path().c_str(), 0);
+    EXPECT_NE(handle, 0u) << frameError();
+    EXPECT_EQ(centroided(handle, kFewPeaks).size(), 2u);
+    return handle;
+  }
+
+  // The centroided spectrum's intensities; none when the extraction fails.
+  static std::vector<float> centroided(std::uint64_t handle, std::int64_t frame) {
+    std::vector<float> intensities;
+    const auto collect = [](int64_t, uint32_t n, const double*, const float* intensity, void* userData) {
+      static_cast<std::vector<float>*>(userData)->assign(intensity, intensity + n);
+    };
+    if (kova_extract_centroided_spectrum_for_frame_v2(handle, frame, 0, 1, collect, &intensities) == 0) return {};
+    return intensities;
+  }
+
+  // Extracts without allocating in the callback, so that only the library meets the failure.
+  static void centroidedWithoutKeeping(std::uint64_t handle, std::int64_t frame) {
+    const auto ignore = [](int64_t, uint32_t, const double*, const float*, void*) {};
+    kova_extract_centroided_spectrum_for_frame_v2(handle, frame, 0, 1, ignore, nullptr);
+  }
+};
+
+// Whichever allocation of the large scan's read fails, among them the second
+// of the two arrays that hold a scan's peaks before the frame has room for
+// them, the next smaller scan on the same handle is read whole and in bounds.
+TEST_F(FailedLargeScan, LeavesRoomForTheNextScan) {
+  std::vector<float> expected;
+  {
+    const std::uint64_t fresh = kova_open(path().c_str(), 0);
+    ASSERT_NE(fresh, 0u) << frameError();
+    expected = centroided(fresh, kFewerPeaks);
+    kova_close(fresh);
+  }
+  ASSERT_EQ(expected.size(), 16u);
+  std::uint64_t handle = openAfterFewPeaks();
+  failEachAllocationIn(2, false, [&] {
+    centroidedWithoutKeeping(handle, kManyPeaks);
+    FailingAllocation::disarm();
+    EXPECT_EQ(centroided(handle, kFewerPeaks), expected);
+    kova_close(handle);
+    handle = openAfterFewPeaks();
+  });
+  kova_close(handle);
+}
+
 // Storing a text longer than the one before needs memory of its own; when
 // that fails, a shorter text stands in and the export still returns.
 TEST_F(AllocationFailure, AFailureWhoseTextFindsNoMemoryStillReturns) {

@@ -1,20 +1,19 @@
 #include "calibration-core/serialization/gron2_calib_blob.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
-#include "calibration-core/serialization/legacy_block.h"
 #include "calibration-core/serialization/tof_calib_blobs.h"
-#include "calibration-core/transformation/gron/i_calibration_polynomial_gron.h"
-#include "calibration-core/transformation/i_calibration_transformator.h"
+#include "calibration-core/transformation/gron/i_calibration_transformator_gron.h"
 #include "foundation/diagnostics/throw.h"
 
 namespace ovra::calibration {
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 100;
 constexpr std::size_t kPolynomialHeaderSize = 32;
 
 LegacyBlock polynomialBlock(const std::shared_ptr<ICalibrationPolynomial>& polynomial) {
@@ -30,51 +29,44 @@ LegacyBlock polynomialBlock(const std::shared_ptr<ICalibrationPolynomial>& polyn
   return block;
 }
 
-void append(const LegacyBlock& block, std::vector<unsigned char>& record) {
-  record.insert(record.end(), block.bytes().begin(), block.bytes().end());
-}
-
 }  // namespace
 
-void writeGron2CalibBlob(const ICalibrationTransformator& transformator, const ICalibrationPolynomialGRON2& set,
-                         int calibMode, std::vector<unsigned char>& blob) {
+void VYXConversionUtil::MapVYX2JOQ(GRON2CalibrationBlock& block, const ICalibrationTransformatorGRON& t) {
+  constexpr std::size_t kHeaderSize = GRON2CalibrationBlock::kSize;
+  block = {};
   _TOF_CAL_PARAM tof;
-  MapTOFPhysicalConstants2JOQ(transformator.GetPhysicalConstants(), tof);
+  MapTOFPhysicalConstants2JOQ(t.GetPhysicalConstants(), tof);
+  // The model's set is always a GRON2 set; any other fails the cast with std::bad_cast.
+  const std::shared_ptr<ICalibrationPolynomialGRON> held = t.GetPolynomial();
+  const auto& set = dynamic_cast<const ICalibrationPolynomialGRON2&>(*held);
   const auto list = set.GetPolynomialList();
   const std::vector<double> values = set.GetValueVector();
-  const LegacyBlock global = polynomialBlock(set.GetGlobalPolynomial());
-  std::vector<LegacyBlock> listed;
-  listed.reserve(list.size());
-  for (const auto& polynomial : list) listed.push_back(polynomialBlock(polynomial));
+  block.append(polynomialBlock(set.GetGlobalPolynomial()));
+  const std::size_t listOffset = block.bytes().size();
+  for (const auto& polynomial : list) block.append(polynomialBlock(polynomial));
+  const std::size_t valuesOffset = block.bytes().size();
+  block.appendDoubles(values);
 
-  std::size_t valuesOffset = kHeaderSize + global.bytes().size();
-  for (const auto& block : listed) valuesOffset += block.bytes().size();
+  for (std::size_t i = 0; i < _TOF_CAL_PARAM::kSize; ++i) block.put(i, tof.bytes()[i]);
+  block.put(40, set.GetParameter());
+  block.put(48, set.GetSecondTimeOffset());
+  block.put(56, set.GetTimeOffset());
+  block.put(64, static_cast<std::int32_t>(set.GetIntParameter()));
+  block.put(68, static_cast<std::int32_t>(t.GetCalibMode()));
+  block.put(72, static_cast<std::int32_t>(set.GetIntValueA()));
+  block.put(76, static_cast<std::int32_t>(set.GetIntValueB()));
+  block.put(80, static_cast<std::uint8_t>(set.GetIgnoreIndexBounds() ? 1 : 0));
+  block.put(84, static_cast<std::uint16_t>(list.size()));
+  block.put(86, static_cast<std::uint16_t>(values.size()));
+  block.put(88, static_cast<std::int32_t>(kHeaderSize));
+  block.put(92, static_cast<std::int32_t>(list.empty() ? 0 : listOffset));
+  block.put(96, static_cast<std::int32_t>(values.empty() ? 0 : valuesOffset));
+}
 
-  LegacyBlock header(kHeaderSize);
-  for (std::size_t i = 0; i < _TOF_CAL_PARAM::kSize; ++i) header.put(i, tof.bytes()[i]);
-  header.put(40, set.GetParameter());
-  header.put(48, set.GetSecondTimeOffset());
-  header.put(56, set.GetTimeOffset());
-  header.put(64, static_cast<std::int32_t>(set.GetIntParameter()));
-  header.put(68, static_cast<std::int32_t>(calibMode));
-  header.put(72, static_cast<std::int32_t>(set.GetIntValueA()));
-  header.put(76, static_cast<std::int32_t>(set.GetIntValueB()));
-  header.put(80, static_cast<std::uint8_t>(set.GetIgnoreIndexBounds() ? 1 : 0));
-  header.put(84, static_cast<std::uint16_t>(list.size()));
-  header.put(86, static_cast<std::uint16_t>(values.size()));
-  header.put(88, static_cast<std::int32_t>(kHeaderSize));
-  header.put(92, static_cast<std::int32_t>(list.empty() ? 0 : kHeaderSize + global.bytes().size()));
-  header.put(96, static_cast<std::int32_t>(values.empty() ? 0 : valuesOffset));
-
-  std::vector<unsigned char> record(header.bytes());
-  append(global, record);
-  for (const auto& block : listed) append(block, record);
-  LegacyBlock valueBlock(0);
-  valueBlock.appendDoubles(values);
-  append(valueBlock, record);
-
-  CalibBlobWriteAccess access(blob);
-  CalibratorUtil::WriteAndThrow(access, record.data(), static_cast<std::int64_t>(record.size()));
+void writeGron2CalibBlob(const ICalibrationTransformatorGRON& transformator, std::vector<unsigned char>& blob) {
+  GRON2CalibrationBlock block;
+  VYXConversionUtil::MapVYX2JOQ(block, transformator);
+  appendLegacyBlock(block, blob);
 }
 
 }  // namespace ovra::calibration

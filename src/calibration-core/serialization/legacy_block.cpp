@@ -12,6 +12,10 @@ void LegacyBlock::appendDoubles(const std::vector<double>& values) {
   for (std::size_t i = 0; i < values.size(); ++i) put(start + i * sizeof(double), values[i]);
 }
 
+void LegacyBlock::append(const LegacyBlock& block) {
+  bytes_.insert(bytes_.end(), block.bytes_.begin(), block.bytes_.end());
+}
+
 bool CalibBlobWriteAccess::Write(const unsigned char* buffer, std::int64_t bytes) {
   blob_.insert(blob_.end(), buffer, buffer + bytes);
   return true;

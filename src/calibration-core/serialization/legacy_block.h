@@ -18,6 +18,7 @@ class LegacyBlock {
     platform::storeLittleEndian(value, bytes_.data() + offset);
   }
   void appendDoubles(const std::vector<double>& values);
+  void append(const LegacyBlock& block);
 
   const std::vector<unsigned char>& bytes() const { return bytes_; }
 

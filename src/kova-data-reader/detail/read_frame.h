@@ -41,7 +41,9 @@ class FrameCollector {
       return;
     }
     spilled_ = true;
-    if (room_.indices.size() < atMost) {
+    // Both sizes are tested: when the second array fails to grow, the first
+    // has grown already, and the next scan must still grow the second.
+    if (room_.indices.size() < atMost || room_.intensities.size() < atMost) {
       room_.indices.resize(atMost);
       room_.intensities.resize(atMost);
     }

@@ -14,10 +14,13 @@
 #include "calibration-core/constants/tof2_constants.h"
 #include "calibration-core/constants/tof_constants.h"
 #include "calibration-core/constants/vantrel_constants.h"
+#include "calibration-core/serialization/gron2_calib_blob.h"
 #include "calibration-core/serialization/ion_trap_ftms_calib_blocks.h"
 #include "calibration-core/serialization/linear_calib_block.h"
 #include "calibration-core/serialization/tof_calib_blobs.h"
 #include "calibration-core/transformation/ftms/ftms_transformator.h"
+#include "calibration-core/transformation/gron/calibration_transformator_gron2.h"
+#include "calibration-core/transformation/gron_polynomial_fixture.h"
 #include "calibration-core/transformation/linear_constants_fixture.h"
 #include "calibration-core/transformation/measurement_mode_info.h"
 #include "calibration-core/transformation/vantrel/vantrel_transformator.h"
@@ -41,6 +44,7 @@ class Layout {
   }
   Layout& i32(std::int32_t value) { return little(static_cast<std::uint32_t>(value), sizeof value); }
   Layout& i16(std::int16_t value) { return little(static_cast<std::uint16_t>(value), sizeof value); }
+  Layout& u16(std::uint16_t value) { return little(value, sizeof value); }
   Layout& u8(std::initializer_list<std::uint8_t> values) {
     for (const std::uint8_t value : values) little(value, 1);
     return *this;
@@ -54,6 +58,23 @@ class Layout {
   }
   Bytes bytes_;
 };
+
+using Gron2 = Transformation::CalibrationTransformatorGRON2;
+
+// A TOF/TOF set whose parameters, polynomials and values all differ from each other.
+std::shared_ptr<testing::PolynomialSet> gron2Set() {
+  auto set = std::make_shared<testing::PolynomialSet>(testing::polynomial({5, 2}, 10, 100),
+                                                      testing::polynomial({0, 1}, 0, 20000),
+                                                      testing::polynomial({0, 1}, 0, 20000, 0.5), 1);
+  set->SetPolynomialList({testing::polynomial({1, 2, 3}, 4, 5, 6), testing::polynomial({7}, 8, 9, 10)});
+  set->setValues({0.25, 8});
+  set->SetParameter(2.5);
+  set->SetSecondTimeOffset(3.5);
+  set->SetIntParameter(7);
+  set->SetIntValueA(-4);
+  set->SetIntValueB(12);
+  return set;
+}
 
 // Filled twice: a block is cleared before it is filled, so nothing of the first pass may remain.
 template <class Block, class Transformator>
@@ -88,6 +109,8 @@ TEST(LegacyBlockMappings, EachBlockHasItsLayoutAndIsWhatItsWriterAppends) {
                                  nullptr);
   const ConstantsHolder ionTrap(std::make_shared<CalibrationConstantsFunctionalVantrel>(1, 2, 3),
                                 std::make_shared<CalibrationConstantsPhysicalVantrel>(100, 10), nullptr);
+  Gron2 gron2(gron2Set(), std::make_shared<ConstantsHolder>(tof));
+  gron2.SetCalibMode(1);
   const ConstantsHolder linear(std::make_shared<testing::LinearFunctional>(1.5, -2),
                                std::make_shared<testing::LinearPhysical>(0, 0.1), nullptr);
 
@@ -126,6 +149,39 @@ TEST(LegacyBlockMappings, EachBlockHasItsLayoutAndIsWhatItsWriterAppends) {
        Layout().f64({1, 2, 3, 100, 10}).bytes()},
       {"_LINEAR_CAL_PARAM", [&] { return mappedTwice<_LINEAR_CAL_PARAM>(linear); },
        [&](Bytes& blob) { writeLinearCalibBlob(linear, blob); }, Layout().f64({1.5, -2}).bytes()},
+      {"GRON2CalibrationBlock", [&] { return mappedTwice<GRON2CalibrationBlock>(gron2); },
+       [&](Bytes& blob) { gron2.SerializeToBlob(blob); },
+       Layout()
+           .f64({1.5, 0.25, 0, 1, 0})  // the physical-only TOF block
+           .f64({2.5, 3.5, 1})         // parameter, second time offset, time offset
+           .i32(7)                     // int parameter
+           .i32(1)                     // calibration mode
+           .i32(-4)
+           .i32(12)
+           .u8({1, 0, 0, 0})  // ignore index bounds, three reserved bytes
+           .u16(2)            // listed polynomials
+           .u16(2)            // values
+           .i32(100)          // the global polynomial follows the header
+           .i32(132 + 8 * 2)  // the first listed one follows it
+           .i32(148 + (32 + 8 * 3) + (32 + 8 * 1))
+           // Each polynomial: first value, bounds, two zero bytes, coefficient count, header size, coefficients.
+           .f64({0.5, 0, 20000})
+           .u16(0)
+           .u16(2)
+           .i32(32)
+           .f64({0, 1})
+           .f64({6, 4, 5})
+           .u16(0)
+           .u16(3)
+           .i32(32)
+           .f64({1, 2, 3})
+           .f64({10, 8, 9})
+           .u16(0)
+           .u16(1)
+           .i32(32)
+           .f64({7})
+           .f64({0.25, 8})
+           .bytes()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.block);
@@ -135,6 +191,38 @@ TEST(LegacyBlockMappings, EachBlockHasItsLayoutAndIsWhatItsWriterAppends) {
     Bytes expected{0xAB};
     expected.insert(expected.end(), c.expected.begin(), c.expected.end());
     EXPECT_EQ(blob, expected);
+  }
+}
+
+// The physical constants are checked first, then each polynomial as it is laid out.
+TEST(LegacyBlockMappings, Gron2RecordFailuresLeaveTheBytesAsTheyWere) {
+  const auto tofPhysical = std::make_shared<CalibrationConstantsPhysicalTOF>(1.5, 0.25);
+  const auto ionTrapPhysical = std::make_shared<CalibrationConstantsPhysicalVantrel>(100, 10);
+  const auto tof1 = std::make_shared<CalibrationConstantsFunctionalTOF1>(1, 2, 3);
+  auto withEmptyPolynomial = gron2Set();
+  withEmptyPolynomial->SetPolynomialList({testing::polynomial({1, 2}), nullptr});
+  constexpr const char* kNotTof = "Physical constants not of type ICalibrationConstantsPhysicalTOF.";
+  constexpr const char* kEmpty = "Gron2 record: the polynomial set holds an empty polynomial.";
+  const struct {
+    const char* name;
+    std::shared_ptr<testing::PolynomialSet> set;
+    std::shared_ptr<ICalibrationConstantsPhysical> physical;
+    const char* message;
+  } cases[] = {
+      {"physical constants not TOF", gron2Set(), ionTrapPhysical, kNotTof},
+      {"an empty listed polynomial", withEmptyPolynomial, tofPhysical, kEmpty},
+      {"both", withEmptyPolynomial, ionTrapPhysical, kNotTof},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Gron2 model(c.set, std::make_shared<ConstantsHolder>(tof1, c.physical, nullptr));
+    Bytes blob{0xAB};
+    EXPECT_THAT([&] { model.SerializeToBlob(blob); },
+                ::testing::ThrowsMessage<std::invalid_argument>(::testing::StrEq(c.message)));
+    EXPECT_EQ(blob, Bytes{0xAB});
+    GRON2CalibrationBlock block;
+    EXPECT_THAT([&] { MapVYX2JOQ(block, model); },
+                ::testing::ThrowsMessage<std::invalid_argument>(::testing::StrEq(c.message)));
   }
 }
 

@@ -334,7 +334,7 @@ std::string CalibrationTransformatorGRON2::ToString() const {
 }
 
 void CalibrationTransformatorGRON2::SerializeToBlob(std::vector<unsigned char>& blob) const {
-  writeGron2CalibBlob(*this, *polynomials_, calibMode_, blob);
+  writeGron2CalibBlob(*this, blob);
 }
 
 std::uint16_t CalibrationTransformatorGRON2::GetCalibrationTypeWord() const { return kGron2TypeWord; }
