@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calibration-core/serialization/tof_calib_blobs.h"
+#include "calibration-core/transformation/gron/i_calibration_polynomial_gron.h"
 #include "calibration-core/transformation/gron/i_calibration_transformator_gron.h"
 #include "foundation/diagnostics/throw.h"
 
