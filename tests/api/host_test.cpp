@@ -8,6 +8,7 @@
 #include <clocale>
 #include <fstream>
 #include <locale>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -232,6 +233,66 @@ TEST_F(Host, AForkedChildReadsWithTheParentsHandleAndItsOwn) {
   EXPECT_EQ(rawScans(handle, 1, 0, 3), kFrameOneWords);
   kova_close(handle);
   kova_set_num_threads(0);
+}
+
+// Whatever the parent's other threads hold inside the library at the fork
+// (a lock of the database engine's allocator, of a file it has open, the lock
+// of stack captures), the child must not wait for it.
+TEST_F(Host, ChildrenForkedWhileOtherThreadsOpenAndConvertOpenAndConvertToo) {
+  constexpr int kForks = 40;
+  constexpr int kBusyThreads = 8;
+  constexpr int kFailingThreads = 2;
+  constexpr std::int64_t kMissingFrame = 99;
+  kova_test::Analysis analysis = twoFrames();
+  analysis.frames.emplace_back().scans = {{{4, 6}}, {{5, 7}}};
+  kova_test::writeAnalysis(folder_, analysis);
+  const std::vector<double> indices = {0.5, 1000.25, 65000, 123456.75};
+  const auto convertAndRead = [&] {
+    std::vector<std::vector<double>> masses;
+    std::vector<std::vector<std::uint32_t>> scans;
+    const std::uint64_t handle = kova_open(path().c_str(), 0);
+    if (handle == 0) return std::pair(masses, scans);
+    for (std::int64_t frame = 1; frame <= 3; ++frame) {
+      std::vector<double>& converted = masses.emplace_back(indices.size());
+      if (kova_index_to_mz(handle, frame, indices.data(), converted.data(), indices.size()) != 1u) converted.clear();
+      scans.push_back(rawScans(handle, frame, 0, 1));
+    }
+    kova_close(handle);
+    return std::pair(masses, scans);
+  };
+  // A failed read captures the stack where it throws.
+  const auto failToRead = [](std::uint64_t handle) {
+    std::uint32_t word = 0;
+    return kova_read_scans_v2(handle, kMissingFrame, 0, 1, &word, sizeof word) == 0u &&
+           frameError() == "CorruptFrameDataError for FrameId=99: Frame doesn't exist";
+  };
+  const auto expected = convertAndRead();
+  ASSERT_EQ(expected.first.size(), 3u) << frameError();
+  ASSERT_EQ(expected.second[2], (std::vector<std::uint32_t>{1, 4, 6}));
+
+  const std::uint64_t failing = kova_open(path().c_str(), 0);
+  ASSERT_NE(failing, 0u) << frameError();
+  ASSERT_TRUE(failToRead(failing)) << frameError();
+
+  kova_api_test::BusyReaders readers(folder_, kBusyThreads);
+  std::vector<std::jthread> failers;
+  for (int t = 0; t < kFailingThreads; ++t) {
+    failers.emplace_back([&](const std::stop_token& stop) {
+      const std::uint64_t handle = kova_open(path().c_str(), 0);
+      while (!stop.stop_requested()) failToRead(handle);
+      kova_close(handle);
+    });
+  }
+  const auto child = [&] { return convertAndRead() == expected && failToRead(failing) ? 0 : 1; };
+  for (int fork = 1; fork <= kForks; ++fork) {
+    // Every thread has gone round once more, so each is somewhere inside a
+    // loop of calls when the next child is made.
+    readers.waitForRounds(fork);
+    const int status = kova_api_test::runForked(child, 15s);
+    ASSERT_EQ(status, 0) << "child " << fork << (status == -1 ? " hung or crashed" : " read other values");
+  }
+  failers.clear();
+  kova_close(failing);
 }
 
 // Another process holds an exclusive lock on the analysis database for a
