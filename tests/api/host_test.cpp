@@ -26,7 +26,10 @@ namespace {
 
 using kova_api_test::AnalysisTest;
 using kova_api_test::rawScans;
+using ::testing::Each;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::SizeIs;
 using namespace std::chrono_literals;
 
 std::string frameError() { return kova_api_test::lastError(kova_get_last_error_string); }
@@ -242,7 +245,6 @@ TEST_F(Host, ChildrenForkedWhileOtherThreadsOpenAndConvertOpenAndConvertToo) {
   constexpr int kForks = 40;
   constexpr int kBusyThreads = 8;
   constexpr int kFailingThreads = 2;
-  constexpr std::int64_t kMissingFrame = 99;
   kova_test::Analysis analysis = twoFrames();
   analysis.frames.emplace_back().scans = {{{4, 6}}, {{5, 7}}};
   kova_test::writeAnalysis(folder_, analysis);
@@ -260,30 +262,24 @@ TEST_F(Host, ChildrenForkedWhileOtherThreadsOpenAndConvertOpenAndConvertToo) {
     kova_close(handle);
     return std::pair(masses, scans);
   };
-  // A failed read captures the stack where it throws.
-  const auto failToRead = [](std::uint64_t handle) {
-    std::uint32_t word = 0;
-    return kova_read_scans_v2(handle, kMissingFrame, 0, 1, &word, sizeof word) == 0u &&
-           frameError() == "CorruptFrameDataError for FrameId=99: Frame doesn't exist";
-  };
+  // A failed open captures the stack where it throws, and reads no database.
+  const std::string missing = (folder_ / "missing").string();
+  const auto failToOpen = [&] { return kova_open(missing.c_str(), 0) == 0u ? frameError() : std::string(); };
   const auto expected = convertAndRead();
-  ASSERT_EQ(expected.first.size(), 3u) << frameError();
+  ASSERT_THAT(expected.first, ::testing::AllOf(SizeIs(3), Each(SizeIs(indices.size())))) << frameError();
   ASSERT_EQ(expected.second[2], (std::vector<std::uint32_t>{1, 4, 6}));
 
-  const std::uint64_t failing = kova_open(path().c_str(), 0);
-  ASSERT_NE(failing, 0u) << frameError();
-  ASSERT_TRUE(failToRead(failing)) << frameError();
+  const std::string failure = failToOpen();
+  ASSERT_THAT(failure, HasSubstr("does not exist"));
 
   kova_api_test::BusyReaders readers(folder_, kBusyThreads);
   std::vector<std::jthread> failers;
   for (int t = 0; t < kFailingThreads; ++t) {
     failers.emplace_back([&](const std::stop_token& stop) {
-      const std::uint64_t handle = kova_open(path().c_str(), 0);
-      while (!stop.stop_requested()) failToRead(handle);
-      kova_close(handle);
+      while (!stop.stop_requested()) failToOpen();
     });
   }
-  const auto child = [&] { return convertAndRead() == expected && failToRead(failing) ? 0 : 1; };
+  const auto child = [&] { return convertAndRead() == expected && failToOpen() == failure ? 0 : 1; };
   for (int fork = 1; fork <= kForks; ++fork) {
     // Every thread has gone round once more, so each is somewhere inside a
     // loop of calls when the next child is made.
@@ -291,8 +287,6 @@ TEST_F(Host, ChildrenForkedWhileOtherThreadsOpenAndConvertOpenAndConvertToo) {
     const int status = kova_api_test::runForked(child, 15s);
     ASSERT_EQ(status, 0) << "child " << fork << (status == -1 ? " hung or crashed" : " read other values");
   }
-  failers.clear();
-  kova_close(failing);
 }
 
 // Another process holds an exclusive lock on the analysis database for a
