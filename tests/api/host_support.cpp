@@ -105,7 +105,7 @@ std::vector<std::uint32_t> rawScans(std::uint64_t handle, std::int64_t frame, st
 }
 
 BusyReaders::BusyReaders(std::filesystem::path folder, int threads)
-    : folder_(std::move(folder).string()), rounds_(std::make_unique<std::atomic<std::size_t>[]>(threads)) {
+    : folder_(std::move(folder)), rounds_(std::make_unique<std::atomic<std::size_t>[]>(threads)) {
   for (int t = 0; t < threads; ++t) threads_.emplace_back([this, t] { readUntilStopped(rounds_[t]); });
 }
 

@@ -51,7 +51,7 @@ class BusyReaders {
  private:
   void readUntilStopped(std::atomic<std::size_t>& rounds) const;
 
-  std::string folder_;
+  std::filesystem::path folder_;
   std::atomic<bool> stop_{false};
   std::unique_ptr<std::atomic<std::size_t>[]> rounds_;
   std::vector<std::thread> threads_;

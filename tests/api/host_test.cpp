@@ -274,6 +274,7 @@ TEST_F(Host, ChildrenForkedWhileOtherThreadsOpenAndConvertOpenAndConvertToo) {
 
   kova_api_test::BusyReaders readers(folder_, kBusyThreads);
   std::vector<std::jthread> failers;
+  failers.reserve(kFailingThreads);
   for (int t = 0; t < kFailingThreads; ++t) {
     failers.emplace_back([&](const std::stop_token& stop) {
       while (!stop.stop_requested()) failToOpen();
