@@ -242,6 +242,11 @@ TEST_F(Host, AForkedChildReadsWithTheParentsHandleAndItsOwn) {
 // (a lock of the database engine's allocator, of a file it has open, the lock
 // of stack captures), the child must not wait for it.
 TEST_F(Host, ChildrenForkedWhileOtherThreadsOpenAndConvertOpenAndConvertToo) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's allocator keeps locks of its own, which a child can find
+  // held by a parent thread that was allocating.
+  GTEST_SKIP() << "the address sanitizer's runtime does not hold its allocator's locks across fork()";
+#endif
   constexpr int kForks = 40;
   constexpr int kBusyThreads = 8;
   constexpr int kFailingThreads = 2;
