@@ -20,7 +20,8 @@
  * Threads. Any thread may call any function of a handle at any time, also while a
  * job runs, except kova_vis_close(), after which the handle must not be used by any
  * thread. Copies wait for the addition of at most one frame and show what has been
- * added so far.
+ * added so far. A child made by fork() must not use a handle whose job was running at
+ * the fork: its worker was a thread of the parent (see kovadata.h).
  *
  * Images. Each image is an array of floats of width x height cells: cell (x, y) lies
  * at x * height + y, so one column of y values is contiguous. In the names below the

@@ -24,6 +24,12 @@ namespace {
 constexpr const char* kRerunVariable = "KOVA_API_RERUN_CHILD";
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
+// What a busy reader does in each loop: the first scan of frames 1 to 3 read,
+// and a few indices of each converted.
+constexpr std::int64_t kBusyFrames = 3;
+constexpr std::uint32_t kBusyScans = 1;
+constexpr std::size_t kBusyIndices = 4;
+
 int exitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 // Whether the child's report shows one test that ran to its end: a filter that
@@ -96,6 +102,36 @@ std::vector<std::uint32_t> rawScans(std::uint64_t handle, std::int64_t frame, st
   std::vector<std::uint32_t> words(size / sizeof(std::uint32_t));
   if (size == 0 || kova_read_scans_internal(handle, frame, begin, end, words.data(), size) != size) return {};
   return words;
+}
+
+BusyReaders::BusyReaders(std::filesystem::path folder, int threads)
+    : folder_(std::move(folder)), rounds_(std::make_unique<std::atomic<std::size_t>[]>(threads)) {
+  for (int t = 0; t < threads; ++t) threads_.emplace_back([this, t] { readUntilStopped(rounds_[t]); });
+}
+
+BusyReaders::~BusyReaders() {
+  stop_.store(true);
+  for (auto& thread : threads_) thread.join();
+}
+
+void BusyReaders::waitForRounds(std::size_t rounds) const {
+  for (std::size_t t = 0; t < threads_.size(); ++t) {
+    while (rounds_[t].load() < rounds) std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+void BusyReaders::readUntilStopped(std::atomic<std::size_t>& rounds) const {
+  const double indices[kBusyIndices] = {0.5, 1000.25, 65000, 123456.75};
+  double masses[kBusyIndices];
+  while (!stop_.load()) {
+    const std::uint64_t handle = kova_open(folder_.c_str(), 0);
+    for (std::int64_t frame = 1; handle != 0 && frame <= kBusyFrames; ++frame) {
+      kova_index_to_mz(handle, frame, indices, masses, kBusyIndices);
+      rawScans(handle, frame, 0, kBusyScans);
+    }
+    kova_close(handle);
+    rounds.fetch_add(1);
+  }
 }
 
 }  // namespace kova_api_test

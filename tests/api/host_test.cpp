@@ -8,6 +8,7 @@
 #include <clocale>
 #include <fstream>
 #include <locale>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,7 +26,10 @@ namespace {
 
 using kova_api_test::AnalysisTest;
 using kova_api_test::rawScans;
+using ::testing::Each;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::SizeIs;
 using namespace std::chrono_literals;
 
 std::string frameError() { return kova_api_test::lastError(kova_get_last_error_string); }
@@ -232,6 +236,63 @@ TEST_F(Host, AForkedChildReadsWithTheParentsHandleAndItsOwn) {
   EXPECT_EQ(rawScans(handle, 1, 0, 3), kFrameOneWords);
   kova_close(handle);
   kova_set_num_threads(0);
+}
+
+// Whatever the parent's other threads hold inside the library at the fork
+// (a lock of the database engine's allocator, of a file it has open, the lock
+// of stack captures), the child must not wait for it.
+TEST_F(Host, ChildrenForkedWhileOtherThreadsOpenAndConvertOpenAndConvertToo) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's allocator keeps locks of its own, which a child can find
+  // held by a parent thread that was allocating.
+  GTEST_SKIP() << "the address sanitizer's runtime does not hold its allocator's locks across fork()";
+#endif
+  constexpr int kForks = 40;
+  constexpr int kBusyThreads = 8;
+  constexpr int kFailingThreads = 2;
+  kova_test::Analysis analysis = twoFrames();
+  analysis.frames.emplace_back().scans = {{{4, 6}}, {{5, 7}}};
+  kova_test::writeAnalysis(folder_, analysis);
+  const std::vector<double> indices = {0.5, 1000.25, 65000, 123456.75};
+  const auto convertAndRead = [&] {
+    std::vector<std::vector<double>> masses;
+    std::vector<std::vector<std::uint32_t>> scans;
+    const std::uint64_t handle = kova_open(path().c_str(), 0);
+    if (handle == 0) return std::pair(masses, scans);
+    for (std::int64_t frame = 1; frame <= 3; ++frame) {
+      std::vector<double>& converted = masses.emplace_back(indices.size());
+      if (kova_index_to_mz(handle, frame, indices.data(), converted.data(), indices.size()) != 1u) converted.clear();
+      scans.push_back(rawScans(handle, frame, 0, 1));
+    }
+    kova_close(handle);
+    return std::pair(masses, scans);
+  };
+  // A failed open captures the stack where it throws, and reads no database.
+  const std::string missing = (folder_ / "missing").string();
+  const auto failToOpen = [&] { return kova_open(missing.c_str(), 0) == 0u ? frameError() : std::string(); };
+  const auto expected = convertAndRead();
+  ASSERT_THAT(expected.first, ::testing::AllOf(SizeIs(3), Each(SizeIs(indices.size())))) << frameError();
+  ASSERT_EQ(expected.second[2], (std::vector<std::uint32_t>{1, 4, 6}));
+
+  const std::string failure = failToOpen();
+  ASSERT_THAT(failure, HasSubstr("does not exist"));
+
+  kova_api_test::BusyReaders readers(folder_, kBusyThreads);
+  std::vector<std::jthread> failers;
+  failers.reserve(kFailingThreads);
+  for (int t = 0; t < kFailingThreads; ++t) {
+    failers.emplace_back([&](const std::stop_token& stop) {
+      while (!stop.stop_requested()) failToOpen();
+    });
+  }
+  const auto child = [&] { return convertAndRead() == expected && failToOpen() == failure ? 0 : 1; };
+  for (int fork = 1; fork <= kForks; ++fork) {
+    // Every thread has gone round once more, so each is somewhere inside a
+    // loop of calls when the next child is made.
+    readers.waitForRounds(fork);
+    const int status = kova_api_test::runForked(child, 15s);
+    ASSERT_EQ(status, 0) << "child " << fork << (status == -1 ? " hung or crashed" : " read other values");
+  }
 }
 
 // Another process holds an exclusive lock on the analysis database for a

@@ -1,12 +1,14 @@
 #include "foundation/diagnostics/stack_trace.h"
 
 #include <locale>
+#include <memory>
 #include <mutex>
 #include <sstream>
 
 #include <boost/config.hpp>
 
 #include "foundation/diagnostics/capture_failure.h"
+#include "foundation/platform/fork_locks.h"
 #include "foundation/platform/stack_walk.h"
 
 namespace ovra::diag {
@@ -21,6 +23,17 @@ std::recursive_mutex& captureLock() {
 
 // Made while the library loads, before any thread can throw.
 [[maybe_unused]] const std::recursive_mutex& lockMadeAtLoad = captureLock();
+
+// A capture that a parent thread was in at the fork would leave the lock held
+// in the child, and the state of the symbol services half changed. The child's
+// thread is a stranger to a lock that the parent's thread took, so the child
+// starts from a new one.
+void takeCaptureLock() { captureLock().lock(); }
+void releaseCaptureLock() { captureLock().unlock(); }
+void renewCaptureLock() { std::construct_at(&captureLock()); }
+
+[[maybe_unused]] const bool captureLockHeldAcrossFork = platform::holdAcrossFork(
+    platform::ForkLockPlace::StackCapture, {takeCaptureLock, releaseCaptureLock, renewCaptureLock});
 
 std::vector<std::string> resolve(const std::vector<const void*>& addresses) {
   std::vector<std::string> lines;

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include "foundation/sqlite/engine_calls.h"
 #include "foundation/sqlite/sqlite_exception.h"
 
 namespace ovra::sqlite {
@@ -62,13 +63,14 @@ bool SqliteQuery::eof() const {
 
 void SqliteQuery::nextRow() {
   requireStatement();
-  const int result = sqlite3_step(statement_);
+  const int result = engineCall([&] { return sqlite3_step(statement_); });
   if (result == SQLITE_DONE) {
     atEnd_ = true;
     return;
   }
   if (result == SQLITE_ROW) return;
-  const int code = ownsStatement_ ? sqlite3_finalize(statement_) : sqlite3_reset(statement_);
+  const int code =
+      engineCall([&] { return ownsStatement_ ? sqlite3_finalize(statement_) : sqlite3_reset(statement_); });
   statement_ = nullptr;
   throw SqliteException(code, sqlite3_errmsg(connection_));
 }
@@ -122,7 +124,7 @@ const unsigned char* SqliteQuery::getBlobField(const char* name, int& length) co
 
 void SqliteQuery::finalize() {
   if (statement_ == nullptr || !ownsStatement_) return;
-  const int result = sqlite3_finalize(std::exchange(statement_, nullptr));
+  const int result = engineCall([&] { return sqlite3_finalize(std::exchange(statement_, nullptr)); });
   if (result != SQLITE_OK) throw SqliteException(result, sqlite3_errmsg(connection_));
 }
 

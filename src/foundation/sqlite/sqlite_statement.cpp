@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include "foundation/sqlite/engine_calls.h"
 #include "foundation/sqlite/sqlite_exception.h"
 
 namespace ovra::sqlite {
@@ -52,23 +53,23 @@ void SqliteStatement::bindText(int parameter, std::string_view value) {
 SqliteQuery SqliteStatement::execQuery() {
   if (connection_ == nullptr) throw SqliteException(kDbLayerError, "Database not open");
   requireStatement();
-  const int result = sqlite3_step(statement_);
+  const int result = engineCall([&] { return sqlite3_step(statement_); });
   if (result == SQLITE_DONE) return SqliteQuery(connection_, statement_, true, false);
   if (result == SQLITE_ROW) return SqliteQuery(connection_, statement_, false, false);
   // The code that resetting reports, and the message as it stands after it.
-  const int code = sqlite3_reset(statement_);
+  const int code = engineCall([&] { return sqlite3_reset(statement_); });
   throw SqliteException(code, sqlite3_errmsg(connection_));
 }
 
 void SqliteStatement::reset() {
   if (statement_ == nullptr) return;
-  const int result = sqlite3_reset(statement_);
+  const int result = engineCall([&] { return sqlite3_reset(statement_); });
   if (result != SQLITE_OK) throw SqliteException(result, sqlite3_errmsg(connection_));
 }
 
 void SqliteStatement::finalize() {
   if (statement_ == nullptr) return;
-  const int result = sqlite3_finalize(std::exchange(statement_, nullptr));
+  const int result = engineCall([&] { return sqlite3_finalize(std::exchange(statement_, nullptr)); });
   if (result != SQLITE_OK) throw SqliteException(result, sqlite3_errmsg(connection_));
 }
 
