@@ -24,6 +24,13 @@ namespace {
 constexpr const char* kRerunVariable = "KOVA_API_RERUN_CHILD";
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
+// What a busy reader does with each of frames 1 to kBusyFrames.
+constexpr std::int64_t kBusyFrames = 3;
+constexpr std::size_t kBusyIndices = 200;
+// A frame that no analysis of these tests has: reading it fails, so that the
+// threads go through the error path (stack capture, error store) as well.
+constexpr std::int64_t kMissingFrame = 1000000;
+
 int exitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 // Whether the child's report shows one test that ran to its end: a filter that
@@ -96,6 +103,41 @@ std::vector<std::uint32_t> rawScans(std::uint64_t handle, std::int64_t frame, st
   std::vector<std::uint32_t> words(size / sizeof(std::uint32_t));
   if (size == 0 || kova_read_scans_internal(handle, frame, begin, end, words.data(), size) != size) return {};
   return words;
+}
+
+BusyReaders::BusyReaders(std::filesystem::path folder, int threads)
+    : folder_(folder.string()), rounds_(static_cast<std::size_t>(threads)) {
+  threads_.reserve(rounds_.size());
+  for (auto& rounds : rounds_) threads_.emplace_back([this, &rounds] { readUntilStopped(rounds); });
+}
+
+BusyReaders::~BusyReaders() {
+  stopping_ = true;
+  for (auto& thread : threads_) thread.join();
+}
+
+void BusyReaders::waitForRounds(std::size_t rounds) const {
+  for (const auto& done : rounds_)
+    while (done.load() < rounds) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void BusyReaders::readUntilStopped(std::atomic<std::size_t>& rounds) const {
+  std::vector<double> indices(kBusyIndices);
+  for (std::size_t i = 0; i < kBusyIndices; ++i) indices[i] = 1000.0 + 37.5 * static_cast<double>(i);
+  std::vector<double> masses(kBusyIndices);
+  while (!stopping_.load()) {
+    const std::uint64_t handle = kova_open(folder_.c_str(), 0);
+    if (handle != 0) {
+      for (std::int64_t frame = 1; frame <= kBusyFrames; ++frame) {
+        static_cast<void>(rawScans(handle, frame, 0, 1));
+        kova_index_to_mz(handle, frame, indices.data(), masses.data(), kBusyIndices);
+      }
+      std::uint32_t word = 0;
+      kova_read_scans_v2(handle, kMissingFrame, 0, 1, &word, sizeof word);
+      kova_close(handle);
+    }
+    ++rounds;
+  }
 }
 
 }  // namespace kova_api_test

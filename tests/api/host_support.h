@@ -1,14 +1,16 @@
 #pragma once
 
 // What the host trials need of the process they run in: its resources, a
-// child process with a deadline, and a rerun of one test under another
-// environment.
+// child process with a deadline, a rerun of one test under another
+// environment, and threads that keep the library busy.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kova_api_test {
@@ -32,5 +34,25 @@ bool isRerunChild();
 
 // The scans of frame `frame` from `begin` to `end`, without normalisation.
 std::vector<std::uint32_t> rawScans(std::uint64_t handle, std::int64_t frame, std::uint32_t begin, std::uint32_t end);
+
+// Threads that open the analysis in `folder`, read and convert a few of its
+// frames and close it again, without pause, until destroyed.
+class BusyReaders {
+ public:
+  BusyReaders(std::filesystem::path folder, int threads);
+  ~BusyReaders();  // stops and joins the threads
+  BusyReaders(const BusyReaders&) = delete;
+  BusyReaders& operator=(const BusyReaders&) = delete;
+  // Waits until every thread has been through `rounds` loops.
+  void waitForRounds(std::size_t rounds) const;
+
+ private:
+  void readUntilStopped(std::atomic<std::size_t>& rounds) const;
+
+  std::string folder_;
+  std::atomic<bool> stopping_{false};
+  std::vector<std::atomic<std::size_t>> rounds_;
+  std::vector<std::thread> threads_;
+};
 
 }  // namespace kova_api_test

@@ -7,6 +7,7 @@
 #include <boost/regex.hpp>
 
 #include "foundation/diagnostics/throw.h"
+#include "foundation/lifetime/immortal.h"
 
 namespace ovra::logging {
 namespace {
@@ -15,8 +16,8 @@ constexpr unsigned kHighestLevel = Level::Fatal;
 
 // Built once: loggers are made often (per opened analysis, per frame).
 const boost::regex& loggerNamePattern() {
-  static const boost::regex pattern(R"([A-Za-z][A-Za-z0-9_\-]*(\.[A-Za-z][A-Za-z0-9_\-]*)*)");
-  return pattern;
+  static const lifetime::Immortal<boost::regex> pattern(R"([A-Za-z][A-Za-z0-9_\-]*(\.[A-Za-z][A-Za-z0-9_\-]*)*)");
+  return *pattern;
 }
 
 }  // namespace
