@@ -27,6 +27,9 @@ constexpr auto kPollInterval = std::chrono::milliseconds(10);
 // What a busy reader does with each of frames 1 to kBusyFrames.
 constexpr std::int64_t kBusyFrames = 3;
 constexpr std::size_t kBusyIndices = 200;
+// Enough values for the library's workers to join the conversion, when the
+// process has set a team size.
+constexpr std::size_t kTeamIndices = 70000;
 // A frame that no analysis of these tests has: reading it fails, so that the
 // threads go through the error path (stack capture, error store) as well.
 constexpr std::int64_t kMissingFrame = 1000000;
@@ -122,9 +125,9 @@ void BusyReaders::waitForRounds(std::size_t rounds) const {
 }
 
 void BusyReaders::readUntilStopped(std::atomic<std::size_t>& rounds) const {
-  std::vector<double> indices(kBusyIndices);
-  for (std::size_t i = 0; i < kBusyIndices; ++i) indices[i] = 1000.0 + 37.5 * static_cast<double>(i);
-  std::vector<double> masses(kBusyIndices);
+  std::vector<double> indices(kTeamIndices);
+  for (std::size_t i = 0; i < kTeamIndices; ++i) indices[i] = 1000.0 + 37.5 * static_cast<double>(i % kBusyIndices);
+  std::vector<double> masses(kTeamIndices);
   while (!stopping_.load()) {
     const std::uint64_t handle = kova_open(folder_.c_str(), 0);
     if (handle != 0) {
@@ -132,6 +135,7 @@ void BusyReaders::readUntilStopped(std::atomic<std::size_t>& rounds) const {
         static_cast<void>(rawScans(handle, frame, 0, 1));
         kova_index_to_mz(handle, frame, indices.data(), masses.data(), kBusyIndices);
       }
+      kova_index_to_mz(handle, 1, indices.data(), masses.data(), kTeamIndices);
       std::uint32_t word = 0;
       kova_read_scans_v2(handle, kMissingFrame, 0, 1, &word, sizeof word);
       kova_close(handle);

@@ -11,6 +11,7 @@
 
 #include "analysis_fixture.h"
 #include "host_support.h"
+#include "kovadata/kovadata.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ using ProcessExit = AnalysisTest;
 TEST_F(ProcessExit, ExitWhileOtherThreadsReadAndConvertEndsWithStatusZero) {
   constexpr int kRuns = 60;
   constexpr int kThreads = 8;
+  constexpr std::uint32_t kTeam = 4;
   constexpr int kMaxDelayMicroseconds = 20000;
   constexpr auto kHang = 20s;
   kova_test::writeAnalysis(folder_, threeFrames());
@@ -49,6 +51,9 @@ TEST_F(ProcessExit, ExitWhileOtherThreadsReadAndConvertEndsWithStatusZero) {
     const auto delay = std::chrono::microseconds(delays(random));
     const int status = kova_api_test::runForked(
         [&] {
+          // A forked child converts on one thread unless it sets a size;
+          // with one, the workers are busy too when the process ends.
+          kova_set_num_threads(kTeam);
           // Never destroyed: the process ends under its threads.
           const kova_api_test::BusyReaders readers(folder_, kThreads);
           readers.waitForRounds(1);
