@@ -6,7 +6,7 @@ find_package(liblzf CONFIG REQUIRED)
 find_package(fmt CONFIG REQUIRED)
 find_package(Eigen3 CONFIG REQUIRED)
 find_package(utf8cpp CONFIG REQUIRED)
-find_package(Boost 1.74 REQUIRED COMPONENTS filesystem thread regex stacktrace_backtrace)
+find_package(Boost 1.74 REQUIRED COMPONENTS filesystem thread stacktrace_backtrace)
 
 find_path(VIGRA_INCLUDE_DIR vigra/polynomial.hxx REQUIRED)
 add_library(kova_vigra INTERFACE)

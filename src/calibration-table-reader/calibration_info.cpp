@@ -8,8 +8,8 @@
 
 namespace ovra::io::calibration {
 
-const std::string kMobilityReferencePressureKey = "MobilitiyReferencePressure";
-const std::string kMobilityPressureCompensationFactorKey = "MobilitiyPressureCompensationFactor";
+const lifetime::Immortal<std::string> kMobilityReferencePressureKey("MobilitiyReferencePressure");
+const lifetime::Immortal<std::string> kMobilityPressureCompensationFactorKey("MobilitiyPressureCompensationFactor");
 
 namespace {
 

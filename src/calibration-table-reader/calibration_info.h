@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/lifetime/immortal.h"
 #include "foundation/sqlite/sqlite_database.h"
 #include "kova-calibration/pressure_compensation.h"
 
@@ -12,8 +13,8 @@ namespace ovra::io::calibration {
 
 // The CalibrationInfo keys of a mobility calibration's pressure reference,
 // spelled as stored.
-extern const std::string kMobilityReferencePressureKey;
-extern const std::string kMobilityPressureCompensationFactorKey;
+extern const lifetime::Immortal<std::string> kMobilityReferencePressureKey;
+extern const lifetime::Immortal<std::string> kMobilityPressureCompensationFactorKey;
 
 // A CalibrationInfo value found by a lookup; the statement stays alive as long
 // as the query that stands on its row.
@@ -47,8 +48,8 @@ std::optional<std::vector<unsigned char>> blobOf(const std::optional<Calibration
 // The pressure reference from the two keys; nothing unless both are stored.
 template <class Lookup>
 std::optional<ovra::calibration::kova::PressureCompensationReferenceInfo> readPressureReference(const Lookup& lookup) {
-  const std::optional<CalibrationInfoValue> pressure = lookup(kMobilityReferencePressureKey);
-  const std::optional<CalibrationInfoValue> factor = lookup(kMobilityPressureCompensationFactorKey);
+  const std::optional<CalibrationInfoValue> pressure = lookup(*kMobilityReferencePressureKey);
+  const std::optional<CalibrationInfoValue> factor = lookup(*kMobilityPressureCompensationFactorKey);
   if (!pressure || !factor) return std::nullopt;
   return ovra::calibration::kova::PressureCompensationReferenceInfo{pressure->number(), factor->number()};
 }

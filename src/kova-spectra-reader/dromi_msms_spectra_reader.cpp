@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "foundation/lifetime/immortal.h"
 #include "foundation/logger/logger.h"
 #include "foundation/sqlite/checked_query.h"
 #include "kova-spectra-reader/extract_spectra.h"
@@ -12,8 +13,8 @@ namespace {
 enum PrecursorColumn { kId, kParent, kFrame, kScanNumBegin, kScanNumEnd };
 
 const logging::Logger& logger() {
-  static const logging::Logger instance("ovra.io.algorithms.DromiMsmsSpectraReader");
-  return instance;
+  static const lifetime::Immortal<logging::Logger> instance("ovra.io.algorithms.DromiMsmsSpectraReader");
+  return *instance;
 }
 
 PrecursorRow rowOf(const sqlite::SqliteQuery& query) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/lifetime/immortal.h"
 #include "foundation/logger/log_record.h"
 #include "foundation/logger/logger.h"
 #include "foundation/sqlite/checked_query.h"
@@ -12,8 +13,8 @@ namespace ovra::io::algorithms {
 namespace {
 
 const logging::Logger& logger() {
-  static const logging::Logger instance("ovra.io.algorithms.SingleFrameSpectraReader");
-  return instance;
+  static const lifetime::Immortal<logging::Logger> instance("ovra.io.algorithms.SingleFrameSpectraReader");
+  return *instance;
 }
 
 [[noreturn]] void fail(const std::string& message) {

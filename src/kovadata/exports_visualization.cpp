@@ -14,6 +14,7 @@
 #include <boost/exception/diagnostic_information.hpp>
 
 #include "foundation/diagnostics/throw.h"
+#include "foundation/lifetime/immortal.h"
 #include "foundation/logger/log_record.h"
 #include "foundation/text/native_encoding.h"
 #include "kovadata/analysis_path.h"
@@ -31,8 +32,8 @@ using ovra::logging::LogRecord;
 namespace {
 
 const ovra::logging::Logger& familyLogger() {
-  static const ovra::logging::Logger logger(Instance::kLoggerName);
-  return logger;
+  static const ovra::lifetime::Immortal<ovra::logging::Logger> logger(Instance::kLoggerName);
+  return *logger;
 }
 
 // The diagnostic text is built only when the record would be written.

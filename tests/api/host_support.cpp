@@ -24,11 +24,15 @@ namespace {
 constexpr const char* kRerunVariable = "KOVA_API_RERUN_CHILD";
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
-// What a busy reader does in each loop: the first scan of frames 1 to 3 read,
-// and a few indices of each converted.
+// What a busy reader does with each of frames 1 to kBusyFrames.
 constexpr std::int64_t kBusyFrames = 3;
-constexpr std::uint32_t kBusyScans = 1;
-constexpr std::size_t kBusyIndices = 4;
+constexpr std::size_t kBusyIndices = 200;
+// Enough values for the library's workers to join the conversion, when the
+// process has set a team size.
+constexpr std::size_t kTeamIndices = 70000;
+// A frame that no analysis of these tests has: reading it fails, so that the
+// threads go through the error path (stack capture, error store) as well.
+constexpr std::int64_t kMissingFrame = 1000000;
 
 int exitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
@@ -105,32 +109,38 @@ std::vector<std::uint32_t> rawScans(std::uint64_t handle, std::int64_t frame, st
 }
 
 BusyReaders::BusyReaders(std::filesystem::path folder, int threads)
-    : folder_(std::move(folder)), rounds_(std::make_unique<std::atomic<std::size_t>[]>(threads)) {
-  for (int t = 0; t < threads; ++t) threads_.emplace_back([this, t] { readUntilStopped(rounds_[t]); });
+    : folder_(folder.string()), rounds_(static_cast<std::size_t>(threads)) {
+  threads_.reserve(rounds_.size());
+  for (auto& rounds : rounds_) threads_.emplace_back([this, &rounds] { readUntilStopped(rounds); });
 }
 
 BusyReaders::~BusyReaders() {
-  stop_.store(true);
+  stopping_ = true;
   for (auto& thread : threads_) thread.join();
 }
 
 void BusyReaders::waitForRounds(std::size_t rounds) const {
-  for (std::size_t t = 0; t < threads_.size(); ++t) {
-    while (rounds_[t].load() < rounds) std::this_thread::sleep_for(kPollInterval);
-  }
+  for (const auto& done : rounds_)
+    while (done.load() < rounds) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void BusyReaders::readUntilStopped(std::atomic<std::size_t>& rounds) const {
-  const double indices[kBusyIndices] = {0.5, 1000.25, 65000, 123456.75};
-  double masses[kBusyIndices];
-  while (!stop_.load()) {
+  std::vector<double> indices(kTeamIndices);
+  for (std::size_t i = 0; i < kTeamIndices; ++i) indices[i] = 1000.0 + 37.5 * static_cast<double>(i % kBusyIndices);
+  std::vector<double> masses(kTeamIndices);
+  while (!stopping_.load()) {
     const std::uint64_t handle = kova_open(folder_.c_str(), 0);
-    for (std::int64_t frame = 1; handle != 0 && frame <= kBusyFrames; ++frame) {
-      kova_index_to_mz(handle, frame, indices, masses, kBusyIndices);
-      rawScans(handle, frame, 0, kBusyScans);
+    if (handle != 0) {
+      for (std::int64_t frame = 1; frame <= kBusyFrames; ++frame) {
+        static_cast<void>(rawScans(handle, frame, 0, 1));
+        kova_index_to_mz(handle, frame, indices.data(), masses.data(), kBusyIndices);
+      }
+      kova_index_to_mz(handle, 1, indices.data(), masses.data(), kTeamIndices);
+      std::uint32_t word = 0;
+      kova_read_scans_v2(handle, kMissingFrame, 0, 1, &word, sizeof word);
+      kova_close(handle);
     }
-    kova_close(handle);
-    rounds.fetch_add(1);
+    ++rounds;
   }
 }
 

@@ -2,14 +2,13 @@
 
 // What the host trials need of the process they run in: its resources, a
 // child process with a deadline, a rerun of one test under another
-// environment, and threads kept busy inside the library.
+// environment, and threads that keep the library busy.
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,9 +50,9 @@ class BusyReaders {
  private:
   void readUntilStopped(std::atomic<std::size_t>& rounds) const;
 
-  std::filesystem::path folder_;
-  std::atomic<bool> stop_{false};
-  std::unique_ptr<std::atomic<std::size_t>[]> rounds_;
+  std::string folder_;
+  std::atomic<bool> stopping_{false};
+  std::vector<std::atomic<std::size_t>> rounds_;
   std::vector<std::thread> threads_;
 };
 

@@ -1,5 +1,6 @@
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,12 +19,19 @@ using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
 TEST(Logger, AcceptsDottedNamesOfLetterLedSegments) {
-  for (const char* name : {"ovra.io.kova", "a-b_c.D9", "io.calibration.CalibrationReaderSqliteImpl", "x"})
+  for (const char* name :
+       {"ovra.io.kova", "a-b_c.D9", "io.calibration.CalibrationReaderSqliteImpl", "x", "a-", "Z_9.z-"})
     EXPECT_NO_THROW(Logger{name}) << name;
-  for (const char* name : {"", ".a", "a.", "a..b", "1a", "a b", "a.1b", "a/b", "ä"})
+  for (const char* name :
+       {"", ".a", "a.", "a..b", "1a", "a b", "a.1b", "a/b", "ä", "-a", "_a", "a.-b", "a.b.", "a@", "[a"})
     EXPECT_THAT([&] { Logger{name}; },
                 ThrowsMessage<std::runtime_error>(StrEq(std::string("Invalid logger name: \"") + name + "\"")))
         << name;
+}
+
+TEST(Logger, NameWithANulCharacterIsInvalid) {
+  EXPECT_FALSE(ovra::logging::isValidLoggerName(std::string_view("a\0b", 3)));
+  EXPECT_FALSE(ovra::logging::isValidLoggerName(std::string_view("a\0", 2)));
 }
 
 TEST(Logger, NameErrorCarriesItsLocationButNoStack) {

@@ -6,12 +6,13 @@
 #include "calibration-core/constants/i_calibration_constants.h"
 #include "calibration-core/constants/i_constants_serialization.h"
 #include "foundation/diagnostics/throw.h"
+#include "foundation/lifetime/immortal.h"
 
 namespace ovra::calibration {
 
 namespace {
 
-const std::string kTwelveTabs(12, '\t');
+const lifetime::Immortal<std::string> kTwelveTabs(12, '\t');
 
 const ICalibrationSerializationConstants* serializable(const ICloneable* constants) {
   return dynamic_cast<const ICalibrationSerializationConstants*>(constants);
@@ -25,7 +26,7 @@ void SerializePraefixAndConstants(const ICalibrationTransformator& transformator
     OVRA_THROW_LOCATED(std::invalid_argument(
         "ovra::calibration::Transformation::SerializePraefixAndConstants(ICalibrationTransformatorPtr transformer, "
         "std::ostringstream &  os):\n" +
-        kTwelveTabs + "transformator does not offer ICalibrationSerializationTransformatorsPtr"));
+        *kTwelveTabs + "transformator does not offer ICalibrationSerializationTransformatorsPtr"));
   os << text->GetConstantsTag() << ' ';
   const auto physical = transformator.GetPhysicalConstants();
   const auto functional = transformator.GetFunctionalConstants();
@@ -36,7 +37,7 @@ void SerializePraefixAndConstants(const ICalibrationTransformator& transformator
         std::invalid_argument("ovra::calibration::Transformation::SerializePraefixAndConstants( "
                               "ovra::calibration::ICalibrationTransformatorPtr "
                               "transformer, std::ostringstream &  os ):\n" +
-                              kTwelveTabs + "transformator does not hold valid physical and functional constants"));
+                              *kTwelveTabs + "transformator does not hold valid physical and functional constants"));
   std::string constants;
   physicalText->Serialize(constants);
   functionalText->Serialize(constants);

@@ -11,6 +11,7 @@
 #include "calibration-core/transformation/i_calibration_transformator.h"
 #include "calibration-core/transformation/i_measurement_mode_info.h"
 #include "foundation/diagnostics/throw.h"
+#include "foundation/lifetime/immortal.h"
 
 namespace ovra::calibration {
 
@@ -21,7 +22,7 @@ constexpr std::int32_t kFlagDisabled = 0;
 constexpr std::int32_t kFlagUnknown = 255;
 constexpr int kModeDisabled = 2;
 
-const std::string kFunction = "ovra::calibration::VYXConversionUtil::MapVYX2JOQ";
+const lifetime::Immortal<std::string> kFunction("ovra::calibration::VYXConversionUtil::MapVYX2JOQ");
 
 std::string blanks(std::size_t count) { return std::string(count, ' '); }
 
@@ -75,10 +76,10 @@ std::shared_ptr<T> as(const std::shared_ptr<U>& object) {
 void mapTofBlock(LegacyBlock& block, const ICalibrationTransformator& t) {
   const auto physical = as<ICalibrationConstantsPhysicalTOF>(t.GetPhysicalConstants());
   if (!physical)
-    fail(kFunction + ": transformer-GetPhysicalConstants() is not of type ICalibrationConstantsPhysicalTOF.");
+    fail(*kFunction + ": transformer-GetPhysicalConstants() is not of type ICalibrationConstantsPhysicalTOF.");
   const auto functional = as<ICalibrationConstantsFunctionalTOF1>(t.GetFunctionalConstants());
   if (!functional)
-    fail(kFunction + ": transformer.GetFunctionalConstants() is not of type ICalibrationConstantsFunctionalTOF1Ptr.");
+    fail(*kFunction + ": transformer.GetFunctionalConstants() is not of type ICalibrationConstantsFunctionalTOF1Ptr.");
   putTofValues(block, *physical, *functional);
 }
 
@@ -87,16 +88,16 @@ std::vector<double> nonEmpty(std::vector<double> values, const char* what) {
   return values;
 }
 
-const std::string kTof2Frame =
-    kFunction + "(TOF2CalibrationBlock& constantsJOQ, ICalibrationTransformatorConstPtr transformer): ";
+const lifetime::Immortal<std::string> kTof2Frame(
+    *kFunction + "(TOF2CalibrationBlock& constantsJOQ, ICalibrationTransformatorConstPtr transformer): ");
 
 void mapTof2Block(LegacyBlock& block, const ICalibrationTransformator& t) {
   const auto physical = as<ICalibrationConstantsPhysicalTOF>(t.GetPhysicalConstants());
   if (!physical)
-    fail(kTof2Frame + "transformer.GetPhysicalConstants() is not of type ICalibrationConstantsPhysicalTOF");
+    fail(*kTof2Frame + "transformer.GetPhysicalConstants() is not of type ICalibrationConstantsPhysicalTOF");
   const auto functional = as<ICalibrationConstantsFunctionalTOF2>(t.GetFunctionalConstants());
   if (!functional)
-    fail(kTof2Frame + "transformer.GetFunctionalConstants() is not of type ICalibrationConstantsFunctionalTOF2");
+    fail(*kTof2Frame + "transformer.GetFunctionalConstants() is not of type ICalibrationConstantsFunctionalTOF2");
   putTof2Values(block, *physical, *functional);
 }
 
@@ -113,7 +114,7 @@ void VYXConversionUtil::MapVYX2JOQ(_TOF_CAL_PARAM& block, const ICalibrationTran
 
 void VYXConversionUtil::MapVYX2JOQ(TOFCalibrationRefBlock& block, const ICalibrationTransformator& t) {
   const std::string frame =
-      kFunction + "(" + blanks(62) +
+      *kFunction + "(" + blanks(62) +
       "TOFCalibrationRefBlock& constantsJOQ, ICalibrationTransformatorConstPtr transformer ):" + blanks(62);
   block = {};
   const auto info = t.GetMeasurementModeInfo();
@@ -130,7 +131,7 @@ void VYXConversionUtil::MapVYX2JOQ(_TOF_CAL_PARAM_CORR& block, const ICalibratio
   block = {};
   const auto compensated = as<ICalibrationConstantsFunctionalTemperatureCompensation>(t.GetFunctionalConstants());
   if (!compensated)
-    fail(kFunction + "(" + blanks(61) +
+    fail(*kFunction + "(" + blanks(61) +
          "TOFCORRCalibrationBlock& constantsJOQ, ICalibrationTransformatorConstPtr transformer )" + blanks(61) +
          "transformer.GetFunctionalConstants() is not of type ICalibrationConstantsFunctionalTemperatureCompensation" +
          blanks(61) + "(not a temperature compensated transformator)");
@@ -141,7 +142,7 @@ void VYXConversionUtil::MapVYX2JOQ(_TOF_CAL_PARAM_CORR& block, const ICalibratio
 }
 
 void VYXConversionUtil::MapVYX2JOQ(_TOF_CAL_PARAM_TEMP_REF& block, const ICalibrationTransformator& t) {
-  const std::string frame = kFunction + "(";
+  const std::string frame = *kFunction + "(";
   const std::string signature =
       "TOFCORRCalibrationRefBlock& constantsJOQ, ICalibrationTransformatorConstPtr transformer):";
   block = {};
@@ -184,15 +185,15 @@ void VYXConversionUtil::MapVYX2JOQ(Tof2TempCorrCalibrationBlock& block, const IC
   block = {};
   const auto physical = as<ICalibrationConstantsPhysicalTOF>(t.GetPhysicalConstants());
   if (!physical)
-    fail(kFunction + "(Tof2TempCorrCalibrationBlock& constantsJOQ, ICalibrationTransformatorConstPtr transformer)" +
+    fail(*kFunction + "(Tof2TempCorrCalibrationBlock& constantsJOQ, ICalibrationTransformatorConstPtr transformer)" +
          blanks(61) + "transformer.GetPhysicalConstants() is not of type ICalibrationConstantsPhysicalTOF" +
          blanks(61) + "(not a TOF transformer)");
   const auto functional = as<ICalibrationConstantsFunctionalTOF2>(t.GetFunctionalConstants());
   if (!functional)
-    fail(kTof2Frame + "transformer.GetFunctionalConstants() is not of type ICalibrationConstantsFunctionalTOF2");
+    fail(*kTof2Frame + "transformer.GetFunctionalConstants() is not of type ICalibrationConstantsFunctionalTOF2");
   const auto compensated = as<ICalibrationConstantsFunctionalTemperatureCompensation>(t.GetFunctionalConstants());
   if (!compensated)
-    fail(kFunction + "(" + blanks(65) +
+    fail(*kFunction + "(" + blanks(65) +
          "Tof2TempCorrCalibrationBlock& constantsJOQ, ICalibrationTransformatorConstPtr transformer)" + blanks(65) +
          "transformer.GetFunctionalConstants() is not of type "
          "ICalibrationConstantsFunctionalTemperatureCompensationPtr" +

@@ -8,6 +8,7 @@
 #include "calibration-core/transformation/zuv/calibration_polynomial_zuv.h"
 #include "calibration-core/utilities/serialize_vector.h"
 #include "foundation/diagnostics/throw.h"
+#include "foundation/lifetime/immortal.h"
 
 namespace ovra::calibration {
 
@@ -17,8 +18,8 @@ constexpr const char* kOpeningTag = "V1.0CZUVData";
 constexpr const char* kClosingTag = "endCZUVData";
 constexpr int kDigits = 18;
 
-const std::string kReaderName =
-    "ovra::calibration::CalibrationTransformatorFactorySerialization::DeserializeFromStringZUV: ";
+const lifetime::Immortal<std::string> kReaderName(
+    "ovra::calibration::CalibrationTransformatorFactorySerialization::DeserializeFromStringZUV: ");
 
 // Without coefficients the count minus one has no value; order 0 makes the block read back as no
 // correction, which is what such a polynomial amounts to.
@@ -56,7 +57,7 @@ std::shared_ptr<ICalibrationPolynomialZUV> deserializeFromStringZUV(std::istring
   const std::string version = readToken(stream);
   if (version != kOpeningTag) {
     useZuv = false;
-    OVRA_THROW(std::runtime_error(kReaderName + "Zuv Deserialization failed: wrong version number. " +
+    OVRA_THROW(std::runtime_error(*kReaderName + "Zuv Deserialization failed: wrong version number. " +
                                   "Should be 'V1.0CZUVData', but is " + version));
   }
   const int order = readLabelled<int>(stream);
@@ -70,7 +71,7 @@ std::shared_ptr<ICalibrationPolynomialZUV> deserializeFromStringZUV(std::istring
   useZuv = readLabelled<bool>(stream);
   const std::string suffix = readToken(stream);
   if (suffix != kClosingTag)
-    OVRA_THROW(std::runtime_error(kReaderName + "Zuv Deserialization failed: suffix ID. Expected 'endCZUVData', " +
+    OVRA_THROW(std::runtime_error(*kReaderName + "Zuv Deserialization failed: suffix ID. Expected 'endCZUVData', " +
                                   "but read '" + suffix + "'."));
   if (order == 0) return nullptr;
   return std::make_shared<Transformation::CalibrationPolynomialZUV>(coefficients, c0, c2, minMass, maxMass);

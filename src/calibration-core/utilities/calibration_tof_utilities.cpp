@@ -10,6 +10,7 @@
 #include "calibration-core/transformation/factories/create_transformator_like.h"
 #include "calibration-core/transformation/i_calibration_transformator.h"
 #include "foundation/diagnostics/throw.h"
+#include "foundation/lifetime/immortal.h"
 
 namespace ovra::calibration {
 
@@ -18,23 +19,23 @@ namespace {
 // c1 and the linear term a1 are each 1e12 divided by the other.
 constexpr double kC1A1Product = 1e12;
 
-const std::string kTwelveTabs(12, '\t');
+const lifetime::Immortal<std::string> kTwelveTabs(12, '\t');
 
-const std::string kGetTof2Failure =
-    "ovra::calibration::CalibrationTOFUtilities::GetMainCalibConstants(" + kTwelveTabs +
+const lifetime::Immortal<std::string> kGetTof2Failure(
+    "ovra::calibration::CalibrationTOFUtilities::GetMainCalibConstants(" + *kTwelveTabs +
     "ICalibrationTransformatorPtr transformer, double & c0, double & c1, double & c2, double & c3, double & dm)\n: " +
-    kTwelveTabs + "calibration transformer is not of type ICalibrationConstantsFunctionalTOF2Ptr.";
-const std::string kGetTof1Failure =
+    *kTwelveTabs + "calibration transformer is not of type ICalibrationConstantsFunctionalTOF2Ptr.");
+const lifetime::Immortal<std::string> kGetTof1Failure(
     "ovra::calibration::CalibrationTOFUtilities::GetMainCalibConstants( \t\t\t\t\tICalibrationTransformatorPtr "
     "transformer, double & c0, double & c1, double & c2)\n: calibration transformer is not of type "
-    "ICalibrationConstantsFunctionalTOF1Ptr";
-const std::string kSetTof2Failure =
+    "ICalibrationConstantsFunctionalTOF1Ptr");
+const lifetime::Immortal<std::string> kSetTof2Failure(
     "ovra::calibration::CalibrationTOFUtilities::SetMainCalibConstants(ICalibrationTransformatorPtr transformer, "
     "double c0, double c1, double c2, double c3, double dm)\n: calibration transformer not of type "
-    "ICalibrationConstantsFunctionalTOF2Ptr.";
-const std::string kSetTof1Failure =
+    "ICalibrationConstantsFunctionalTOF2Ptr.");
+const lifetime::Immortal<std::string> kSetTof1Failure(
     "ovra::calibration::CalibrationTOFUtilities::SetMainCalibConstants(ICalibrationTransformatorPtr transformer, "
-    "double c0, double c1, double c2)\n: calibration transformer not of type ICalibrationConstantsFunctionalTOF1Ptr.";
+    "double c0, double c1, double c2)\n: calibration transformer not of type ICalibrationConstantsFunctionalTOF1Ptr.");
 
 // A copy of the transformator's functional constants as the family interface T.
 template <class T>
@@ -60,7 +61,7 @@ double CalibrationTOFUtilities::ConvertC1ToA1(double c1) const { return kC1A1Pro
 
 void CalibrationTOFUtilities::GetMainCalibConstants(const ICalibrationTransformator& transformator, double& c0,
                                                     double& c1, double& c2, double& c3, double& dm) const {
-  const auto constants = functionalConstants<ICalibrationConstantsFunctionalTOF2>(transformator, kGetTof2Failure);
+  const auto constants = functionalConstants<ICalibrationConstantsFunctionalTOF2>(transformator, *kGetTof2Failure);
   c0 = constants->GetC0();
   c1 = constants->GetC1();
   c2 = constants->GetC2();
@@ -70,7 +71,7 @@ void CalibrationTOFUtilities::GetMainCalibConstants(const ICalibrationTransforma
 
 void CalibrationTOFUtilities::GetMainCalibConstants(const ICalibrationTransformator& transformator, double& c0,
                                                     double& c1, double& c2) const {
-  const auto constants = functionalConstants<ICalibrationConstantsFunctionalTOF1>(transformator, kGetTof1Failure);
+  const auto constants = functionalConstants<ICalibrationConstantsFunctionalTOF1>(transformator, *kGetTof1Failure);
   c0 = constants->GetC0();
   c1 = constants->GetC1();
   c2 = constants->GetC2();
@@ -78,7 +79,7 @@ void CalibrationTOFUtilities::GetMainCalibConstants(const ICalibrationTransforma
 
 std::unique_ptr<ICalibrationTransformator> CalibrationTOFUtilities::SetMainCalibConstants(
     const ICalibrationTransformator& transformator, double c0, double c1, double c2, double c3, double dm) const {
-  const auto constants = functionalConstants<ICalibrationConstantsFunctionalTOF2>(transformator, kSetTof2Failure);
+  const auto constants = functionalConstants<ICalibrationConstantsFunctionalTOF2>(transformator, *kSetTof2Failure);
   constants->SetC0(c0);
   constants->SetC1(c1);
   constants->SetC2(c2);
@@ -89,7 +90,7 @@ std::unique_ptr<ICalibrationTransformator> CalibrationTOFUtilities::SetMainCalib
 
 std::unique_ptr<ICalibrationTransformator> CalibrationTOFUtilities::SetMainCalibConstants(
     const ICalibrationTransformator& transformator, double c0, double c1, double c2) const {
-  const auto constants = functionalConstants<ICalibrationConstantsFunctionalTOF1>(transformator, kSetTof1Failure);
+  const auto constants = functionalConstants<ICalibrationConstantsFunctionalTOF1>(transformator, *kSetTof1Failure);
   constants->SetC0(c0);
   constants->SetC1(c1);
   constants->SetC2(c2);

@@ -8,6 +8,7 @@
 #include <boost/config.hpp>
 
 #include "foundation/diagnostics/capture_failure.h"
+#include "foundation/lifetime/immortal.h"
 #include "foundation/platform/fork_locks.h"
 #include "foundation/platform/stack_walk.h"
 
@@ -17,8 +18,8 @@ namespace {
 // Serialises captures and the resolution of traces: the symbol services of
 // some platforms are not safe for concurrent use.
 std::recursive_mutex& captureLock() {
-  static std::recursive_mutex lock;
-  return lock;
+  static lifetime::Immortal<std::recursive_mutex> lock;
+  return *lock;
 }
 
 // Made while the library loads, before any thread can throw.
@@ -50,8 +51,8 @@ std::vector<std::string> resolve(const std::vector<const void*>& addresses) {
 StackTrace::StackTrace(std::vector<const void*> addresses) : addresses_(std::move(addresses)) {}
 
 const std::vector<std::string>& StackTrace::lines() const {
-  static const std::vector<std::string> kNoLines;
-  if (addresses_.empty()) return kNoLines;
+  static const lifetime::Immortal<std::vector<std::string>> kNoLines;
+  if (addresses_.empty()) return *kNoLines;
   std::lock_guard guard(captureLock());
   if (!lines_) lines_ = std::make_shared<const std::vector<std::string>>(resolve(addresses_));
   return *lines_;

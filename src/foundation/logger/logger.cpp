@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 #include <boost/make_shared.hpp>
-#include <boost/regex.hpp>
 
 #include "foundation/diagnostics/throw.h"
 
@@ -13,11 +12,13 @@ namespace {
 
 constexpr unsigned kHighestLevel = Level::Fatal;
 
-// Built once: loggers are made often (per opened analysis, per frame).
-const boost::regex& loggerNamePattern() {
-  static const boost::regex pattern(R"([A-Za-z][A-Za-z0-9_\-]*(\.[A-Za-z][A-Za-z0-9_\-]*)*)");
-  return pattern;
-}
+// The names that [A-Za-z][A-Za-z0-9_\-]*(\.[A-Za-z][A-Za-z0-9_\-]*)* matches,
+// checked by hand: a regular-expression matcher takes its memory from a cache
+// that the end of the process destroys, under the threads that may still be
+// making loggers then.
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool continuesSegment(char c) { return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-'; }
 
 }  // namespace
 
@@ -33,7 +34,18 @@ void LoggerImpl::write(Level::type, const char*) const {}
 }  // namespace details
 
 bool isValidLoggerName(std::string_view name) {
-  return boost::regex_match(name.begin(), name.end(), loggerNamePattern());
+  bool segmentStarts = true;
+  for (const char c : name) {
+    if (segmentStarts) {
+      if (!isAsciiLetter(c)) return false;
+      segmentStarts = false;
+    } else if (c == '.') {
+      segmentStarts = true;
+    } else if (!continuesSegment(c)) {
+      return false;
+    }
+  }
+  return !segmentStarts;
 }
 
 std::string makeInvalidLevelError(Level::type level) {

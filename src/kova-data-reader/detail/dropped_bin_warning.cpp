@@ -1,5 +1,6 @@
 #include "kova-data-reader/detail/dropped_bin_warning.h"
 
+#include "foundation/lifetime/immortal.h"
 #include "foundation/logger/log_record.h"
 #include "foundation/logger/logger.h"
 
@@ -7,8 +8,8 @@ namespace ovra::io::kova::decoding {
 namespace {
 
 const logging::Logger& decodeScanRleLogger() {
-  static const logging::Logger logger("ovra.io.kova.decodeScanRle");
-  return logger;
+  static const lifetime::Immortal<logging::Logger> logger("ovra.io.kova.decodeScanRle");
+  return *logger;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vigra/polynomial.hxx>
 
 #include "foundation/diagnostics/throw.h"
+#include "foundation/lifetime/immortal.h"
 #include "foundation/logger/log_record.h"
 #include "foundation/logger/logger.h"
 #include "math/polynomials/polynomial_roots.h"
@@ -21,8 +22,8 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr logging::Level::type kTrace = logging::Level::Trace;
 
 const logging::Logger& rangeLogger() {
-  static const logging::Logger logger("ovra.math.monotonicPolyRange");
-  return logger;
+  static const lifetime::Immortal<logging::Logger> logger("ovra.math.monotonicPolyRange");
+  return *logger;
 }
 
 void logPolynomial(const char* label, const vigra::Polynomial<double>& p) {
@@ -81,8 +82,8 @@ namespace ovra::calibration {
 namespace {
 
 const logging::Logger& sqrtRangeLogger() {
-  static const logging::Logger logger("ovra.calibration_core.monotonicPolySqrtRange");
-  return logger;
+  static const lifetime::Immortal<logging::Logger> logger("ovra.calibration_core.monotonicPolySqrtRange");
+  return *logger;
 }
 
 void logRange(const char* label, double lower, double upper) {
