@@ -302,6 +302,9 @@ TEST_F(Host, ChildrenForkedWhileOtherThreadsOpenAndConvertOpenAndConvertToo) {
 // it. The whole trial runs in a child of its own, so that a parent stuck in
 // fork() fails the test instead of hanging it.
 TEST_F(Host, AForkWaitsForAHostThreadThatNamesATemporaryFileInTheSameEngine) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the thread sanitizer cannot start threads in a child forked from a threaded process";
+#endif
   sqlite3_mutex* const fileTable = sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_VFS1);
   sqlite3_mutex* const randomNumbers = sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_PRNG);
   sqlite3_mutex* const sharedCacheOpen = sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_OPEN);
