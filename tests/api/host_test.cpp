@@ -295,6 +295,46 @@ TEST_F(Host, ChildrenForkedWhileOtherThreadsOpenAndConvertOpenAndConvertToo) {
   }
 }
 
+// A thread of the host may be inside the same database engine at the fork,
+// holding the engine's locks in the engine's own order: naming a temporary
+// file holds the file table's lock while it draws random numbers. The fork
+// must wait for that thread, not hold the lock of the random numbers against
+// it. The whole trial runs in a child of its own, so that a parent stuck in
+// fork() fails the test instead of hanging it.
+TEST_F(Host, AForkWaitsForAHostThreadThatNamesATemporaryFileInTheSameEngine) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the thread sanitizer cannot start threads in a child forked from a threaded process";
+#endif
+  sqlite3_mutex* const fileTable = sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_VFS1);
+  sqlite3_mutex* const randomNumbers = sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_PRNG);
+  sqlite3_mutex* const sharedCacheOpen = sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_OPEN);
+  ASSERT_NE(fileTable, nullptr);
+  const auto forkWhileTheHostNamesAFile = [&] {
+    std::atomic<bool> holding{false};
+    std::thread host([&] {
+      sqlite3_mutex_enter(fileTable);
+      holding.store(true);
+      // The fork has begun to take the engine's locks once the first of them
+      // is held. A fork in the wrong order takes the lock of the random
+      // numbers next, well within the pause; in the engine's order it waits
+      // for the file table first, however long the pause.
+      while (sqlite3_mutex_try(sharedCacheOpen) == SQLITE_OK) {
+        sqlite3_mutex_leave(sharedCacheOpen);
+        std::this_thread::yield();
+      }
+      std::this_thread::sleep_for(50ms);
+      sqlite3_mutex_enter(randomNumbers);
+      sqlite3_mutex_leave(randomNumbers);
+      sqlite3_mutex_leave(fileTable);
+    });
+    while (!holding.load()) std::this_thread::yield();
+    const int status = kova_api_test::runForked([] { return 0; }, 15s);
+    host.join();
+    return status;
+  };
+  EXPECT_EQ(kova_api_test::runForked(forkWhileTheHostNamesAFile, 30s), 0) << "the fork hung";
+}
+
 // Another process holds an exclusive lock on the analysis database for a
 // moment; the library waits for it rather than failing.
 TEST_F(Host, ADatabaseLockedByAnotherProcessForAMomentIsWaitedFor) {

@@ -39,15 +39,16 @@ void letCallsInAfterFork() {
 }
 
 // The engine's static locks that it holds inside a call, outermost first, as
-// it nests them: opening a shared cache holds OPEN while it opens the file,
-// which reseeds the random numbers (PRNG), which look up the file system
-// (MAIN); the file table (VFS1) is held while it allocates; the page cache
-// frees and allocates under its own locks (LRU, then PMEM); the allocator's
-// lock (MEM) is held around each allocation and nests nothing. Our own calls
-// are out of the engine by the time these are taken; the host's own calls into
-// the same engine may still hold them.
+// it nests them: opening a shared cache holds OPEN while it opens the file;
+// the file table (VFS1, which also guards the choice of a temporary file's
+// name) is held while it allocates and while a temporary name is drawn from
+// the random numbers (PRNG), whose first use looks up the file system (MAIN);
+// the page cache frees and allocates under its own locks (LRU, then PMEM);
+// the allocator's lock (MEM) is held around each allocation and nests
+// nothing. Our own calls are out of the engine by the time these are taken;
+// the host's own calls into the same engine may still hold them.
 constexpr std::array kEngineLocks = {
-    SQLITE_MUTEX_STATIC_OPEN, SQLITE_MUTEX_STATIC_PRNG, SQLITE_MUTEX_STATIC_MAIN, SQLITE_MUTEX_STATIC_VFS1,
+    SQLITE_MUTEX_STATIC_OPEN, SQLITE_MUTEX_STATIC_VFS1, SQLITE_MUTEX_STATIC_PRNG, SQLITE_MUTEX_STATIC_MAIN,
     SQLITE_MUTEX_STATIC_LRU,  SQLITE_MUTEX_STATIC_PMEM, SQLITE_MUTEX_STATIC_MEM,
 };
 
