@@ -17,6 +17,9 @@ const logging::Logger& logger() {
   return *instance;
 }
 
+// Made while the library loads, so that a fork can never catch it half made.
+[[maybe_unused]] const logging::Logger& loggerMadeAtLoad = logger();
+
 PrecursorRow rowOf(const sqlite::SqliteQuery& query) {
   return {query.getInt64Field(kId, 0), query.getInt64Field(kParent, 0), query.getInt64Field(kFrame, 0),
           query.getInt64Field(kScanNumBegin, 0), query.getInt64Field(kScanNumEnd, 0)};

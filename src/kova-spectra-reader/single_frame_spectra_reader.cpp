@@ -17,6 +17,9 @@ const logging::Logger& logger() {
   return *instance;
 }
 
+// Made while the library loads, so that a fork can never catch it half made.
+[[maybe_unused]] const logging::Logger& loggerMadeAtLoad = logger();
+
 [[noreturn]] void fail(const std::string& message) {
   logger().log(logging::Level::Error, message.c_str());
   throw std::runtime_error(message);

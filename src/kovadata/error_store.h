@@ -14,7 +14,8 @@ namespace ovra::io::kova {
 class ErrorStore {
  public:
   // `family` tells the stores apart: 0, 1 or 2.
-  explicit ErrorStore(std::size_t family) : family_(family) {}
+  // Constant, so that a store is made with the library, not by its first call.
+  constexpr explicit ErrorStore(std::size_t family) : family_(family) {}
 
   // Never throws: with no memory for the text, a short one stands in for it.
   void store(const std::exception& error) noexcept;

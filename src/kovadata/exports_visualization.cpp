@@ -36,6 +36,9 @@ const ovra::logging::Logger& familyLogger() {
   return *logger;
 }
 
+// Made while the library loads, so that a fork can never catch it half made.
+[[maybe_unused]] const ovra::logging::Logger& familyLoggerMadeAtLoad = familyLogger();
+
 // The diagnostic text is built only when the record would be written.
 void logCaught(const std::exception& error) {
   const ovra::logging::Logger& logger = familyLogger();

@@ -36,6 +36,10 @@ void renewCaptureLock() { std::construct_at(&captureLock()); }
 [[maybe_unused]] const bool captureLockHeldAcrossFork = platform::holdAcrossFork(
     platform::ForkLockPlace::StackCapture, {takeCaptureLock, releaseCaptureLock, renewCaptureLock});
 
+// The lines of an empty trace. Made while the library loads, so that a fork
+// can never catch it half made.
+const lifetime::Immortal<std::vector<std::string>> kNoLines;
+
 std::vector<std::string> resolve(const std::vector<const void*>& addresses) {
   std::vector<std::string> lines;
   lines.reserve(addresses.size());
@@ -51,7 +55,6 @@ std::vector<std::string> resolve(const std::vector<const void*>& addresses) {
 StackTrace::StackTrace(std::vector<const void*> addresses) : addresses_(std::move(addresses)) {}
 
 const std::vector<std::string>& StackTrace::lines() const {
-  static const lifetime::Immortal<std::vector<std::string>> kNoLines;
   if (addresses_.empty()) return *kNoLines;
   std::lock_guard guard(captureLock());
   if (!lines_) lines_ = std::make_shared<const std::vector<std::string>>(resolve(addresses_));

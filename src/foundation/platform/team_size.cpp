@@ -27,6 +27,9 @@ int largestUsefulSize() {
   return largest;
 }
 
+// Made while the library loads, so that a fork can never catch it half made.
+[[maybe_unused]] const int largestMadeAtLoad = largestUsefulSize();
+
 void useOneThreadAfterFork() { chosenSize.store(1); }
 
 // Registered while the library is loaded, so that a fork before the first

@@ -12,6 +12,9 @@ const logging::Logger& decodeScanRleLogger() {
   return *logger;
 }
 
+// Made while the library loads, so that a fork can never catch it half made.
+[[maybe_unused]] const logging::Logger& decodeScanRleLoggerMadeAtLoad = decodeScanRleLogger();
+
 }  // namespace
 
 void warnDroppedBin(std::uint32_t bin, std::uint64_t numBins) {

@@ -26,6 +26,9 @@ const logging::Logger& rangeLogger() {
   return *logger;
 }
 
+// Made while the library loads, so that a fork can never catch it half made.
+[[maybe_unused]] const logging::Logger& rangeLoggerMadeAtLoad = rangeLogger();
+
 void logPolynomial(const char* label, const vigra::Polynomial<double>& p) {
   logging::LogRecord record({&rangeLogger(), kTrace});
   record << label;
@@ -85,6 +88,9 @@ const logging::Logger& sqrtRangeLogger() {
   static const lifetime::Immortal<logging::Logger> logger("ovra.calibration_core.monotonicPolySqrtRange");
   return *logger;
 }
+
+// Made while the library loads, so that a fork can never catch it half made.
+[[maybe_unused]] const logging::Logger& sqrtRangeLoggerMadeAtLoad = sqrtRangeLogger();
 
 void logRange(const char* label, double lower, double upper) {
   logging::LogRecord record({&sqrtRangeLogger(), logging::Level::Trace});
