@@ -14,8 +14,10 @@
  * Fork and exit. A child made by fork() may open analyses, read and convert, whatever
  * the parent's other threads were doing in the library at the fork; it converts on one
  * thread unless it sets a size with kova_set_num_threads(). A handle that a thread of
- * the parent was using at the fork must not be used in the child. A process may exit,
- * by exit() or by returning from main(), while other threads are inside the library.
+ * the parent was using at the fork must not be used in the child. fork() waits until no
+ * other thread is inside a database call of the library, also one that waits out its
+ * busy timeout on a database that another process has locked. A process may exit, by
+ * exit() or by returning from main(), while other threads are inside the library.
  *
  * Errors. Every function that can fail returns its failure value (given below) and
  * stores a text for the calling thread, which kova_get_last_error_string() returns. A
