@@ -131,6 +131,7 @@ void BusyReaders::readUntilStopped(std::atomic<std::size_t>& rounds) const {
   while (!stopping_.load()) {
     const std::uint64_t handle = kova_open(folder_.c_str(), 0);
     if (handle != 0) {
+      opened_ = true;
       for (std::int64_t frame = 1; frame <= kBusyFrames; ++frame) {
         static_cast<void>(rawScans(handle, frame, 0, 1));
         kova_index_to_mz(handle, frame, indices.data(), masses.data(), kBusyIndices);

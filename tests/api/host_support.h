@@ -46,12 +46,15 @@ class BusyReaders {
   BusyReaders& operator=(const BusyReaders&) = delete;
   // Waits until every thread has been through `rounds` loops.
   void waitForRounds(std::size_t rounds) const;
+  // Whether any thread has opened the analysis: without that, they only fail.
+  bool opened() const { return opened_.load(); }
 
  private:
   void readUntilStopped(std::atomic<std::size_t>& rounds) const;
 
   std::string folder_;
   std::atomic<bool> stopping_{false};
+  mutable std::atomic<bool> opened_{false};
   std::vector<std::atomic<std::size_t>> rounds_;
   std::vector<std::thread> threads_;
 };

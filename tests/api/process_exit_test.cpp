@@ -35,13 +35,14 @@ using ProcessExit = AnalysisTest;
 // Each child lets eight threads open, read, convert and fail without pause,
 // and calls exit() at a random moment; the threads are still inside the
 // library while the process ends. Every child must end with status 0, neither
-// killed by a signal nor hung.
+// killed by a signal nor hung, and its threads must have opened the analysis.
 TEST_F(ProcessExit, ExitWhileOtherThreadsReadAndConvertEndsWithStatusZero) {
   constexpr int kRuns = 60;
   constexpr int kThreads = 8;
   constexpr std::uint32_t kTeam = 4;
   constexpr int kMaxDelayMicroseconds = 20000;
   constexpr auto kHang = 20s;
+  constexpr int kNeverOpened = 3;
   kova_test::writeAnalysis(folder_, threeFrames());
   const unsigned seed = std::random_device{}();
   std::mt19937 random(seed);
@@ -58,7 +59,7 @@ TEST_F(ProcessExit, ExitWhileOtherThreadsReadAndConvertEndsWithStatusZero) {
           const kova_api_test::BusyReaders readers(folder_, kThreads);
           readers.waitForRounds(1);
           std::this_thread::sleep_for(delay);
-          std::exit(0);
+          std::exit(readers.opened() ? 0 : kNeverOpened);
           return 0;
         },
         kHang);
@@ -67,7 +68,8 @@ TEST_F(ProcessExit, ExitWhileOtherThreadsReadAndConvertEndsWithStatusZero) {
                          std::to_string(status));
   }
   EXPECT_TRUE(failures.empty()) << failures.size() << " of " << kRuns << " runs failed (seed " << seed
-                                << ", -1: a signal or a hang), first: " << failures.front();
+                                << ", -1: a signal or a hang, " << kNeverOpened
+                                << ": the analysis never opened), first: " << failures.front();
 }
 
 }  // namespace
