@@ -16,8 +16,9 @@
  * thread unless it sets a size with kova_set_num_threads(). A handle that a thread of
  * the parent was using at the fork must not be used in the child. fork() waits until no
  * other thread is inside a database call of the library, also one that waits out its
- * busy timeout on a database that another process has locked. A process may exit, by
- * exit() or by returning from main(), while other threads are inside the library.
+ * busy timeout (up to 15 s) on a database that another process has locked. A process
+ * may exit, by exit() or by returning from main(), while other threads are inside the
+ * library.
  *
  * Errors. Every function that can fail returns its failure value (given below) and
  * stores a text for the calling thread, which kova_get_last_error_string() returns. A
