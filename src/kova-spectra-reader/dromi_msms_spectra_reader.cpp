@@ -12,13 +12,11 @@ namespace {
 
 enum PrecursorColumn { kId, kParent, kFrame, kScanNumBegin, kScanNumEnd };
 
-const logging::Logger& logger() {
-  static const lifetime::Immortal<logging::Logger> instance("ovra.io.algorithms.DromiMsmsSpectraReader");
-  return *instance;
-}
+// Made while the library loads, so that a fork can never catch it half made,
+// and never destroyed.
+const lifetime::Immortal<logging::Logger> kLogger("ovra.io.algorithms.DromiMsmsSpectraReader");
 
-// Made while the library loads, so that a fork can never catch it half made.
-[[maybe_unused]] const logging::Logger& loggerMadeAtLoad = logger();
+const logging::Logger& logger() { return *kLogger; }
 
 PrecursorRow rowOf(const sqlite::SqliteQuery& query) {
   return {query.getInt64Field(kId, 0), query.getInt64Field(kParent, 0), query.getInt64Field(kFrame, 0),

@@ -12,13 +12,11 @@
 namespace ovra::io::algorithms {
 namespace {
 
-const logging::Logger& logger() {
-  static const lifetime::Immortal<logging::Logger> instance("ovra.io.algorithms.SingleFrameSpectraReader");
-  return *instance;
-}
+// Made while the library loads, so that a fork can never catch it half made,
+// and never destroyed.
+const lifetime::Immortal<logging::Logger> kLogger("ovra.io.algorithms.SingleFrameSpectraReader");
 
-// Made while the library loads, so that a fork can never catch it half made.
-[[maybe_unused]] const logging::Logger& loggerMadeAtLoad = logger();
+const logging::Logger& logger() { return *kLogger; }
 
 [[noreturn]] void fail(const std::string& message) {
   logger().log(logging::Level::Error, message.c_str());

@@ -31,13 +31,11 @@ using ovra::logging::LogRecord;
 
 namespace {
 
-const ovra::logging::Logger& familyLogger() {
-  static const ovra::lifetime::Immortal<ovra::logging::Logger> logger(Instance::kLoggerName);
-  return *logger;
-}
+// Made while the library loads, so that a fork can never catch it half made,
+// and never destroyed.
+const ovra::lifetime::Immortal<ovra::logging::Logger> kFamilyLogger(Instance::kLoggerName);
 
-// Made while the library loads, so that a fork can never catch it half made.
-[[maybe_unused]] const ovra::logging::Logger& familyLoggerMadeAtLoad = familyLogger();
+const ovra::logging::Logger& familyLogger() { return *kFamilyLogger; }
 
 // The diagnostic text is built only when the record would be written.
 void logCaught(const std::exception& error) {

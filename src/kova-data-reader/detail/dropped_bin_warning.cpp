@@ -7,13 +7,11 @@
 namespace ovra::io::kova::decoding {
 namespace {
 
-const logging::Logger& decodeScanRleLogger() {
-  static const lifetime::Immortal<logging::Logger> logger("ovra.io.kova.decodeScanRle");
-  return *logger;
-}
+// Made while the library loads, so that a fork can never catch it half made,
+// and never destroyed.
+const lifetime::Immortal<logging::Logger> kDecodeScanRleLogger("ovra.io.kova.decodeScanRle");
 
-// Made while the library loads, so that a fork can never catch it half made.
-[[maybe_unused]] const logging::Logger& decodeScanRleLoggerMadeAtLoad = decodeScanRleLogger();
+const logging::Logger& decodeScanRleLogger() { return *kDecodeScanRleLogger; }
 
 }  // namespace
 

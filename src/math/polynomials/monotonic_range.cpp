@@ -21,13 +21,11 @@ namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr logging::Level::type kTrace = logging::Level::Trace;
 
-const logging::Logger& rangeLogger() {
-  static const lifetime::Immortal<logging::Logger> logger("ovra.math.monotonicPolyRange");
-  return *logger;
-}
+// Made while the library loads, so that a fork can never catch it half made,
+// and never destroyed.
+const lifetime::Immortal<logging::Logger> kRangeLogger("ovra.math.monotonicPolyRange");
 
-// Made while the library loads, so that a fork can never catch it half made.
-[[maybe_unused]] const logging::Logger& rangeLoggerMadeAtLoad = rangeLogger();
+const logging::Logger& rangeLogger() { return *kRangeLogger; }
 
 void logPolynomial(const char* label, const vigra::Polynomial<double>& p) {
   logging::LogRecord record({&rangeLogger(), kTrace});
@@ -84,13 +82,11 @@ namespace ovra::calibration {
 
 namespace {
 
-const logging::Logger& sqrtRangeLogger() {
-  static const lifetime::Immortal<logging::Logger> logger("ovra.calibration_core.monotonicPolySqrtRange");
-  return *logger;
-}
+// Made while the library loads, so that a fork can never catch it half made,
+// and never destroyed.
+const lifetime::Immortal<logging::Logger> kSqrtRangeLogger("ovra.calibration_core.monotonicPolySqrtRange");
 
-// Made while the library loads, so that a fork can never catch it half made.
-[[maybe_unused]] const logging::Logger& sqrtRangeLoggerMadeAtLoad = sqrtRangeLogger();
+const logging::Logger& sqrtRangeLogger() { return *kSqrtRangeLogger; }
 
 void logRange(const char* label, double lower, double upper) {
   logging::LogRecord record({&sqrtRangeLogger(), logging::Level::Trace});
