@@ -10,7 +10,9 @@
 # The /usr/local lines need root: they run as root, or through sudo when it
 # asks for no password, and are skipped with a message otherwise. The README's
 # removal lines take the install away again, and the check fails unless
-# /usr/local is left as it was. The README's lines write over the user's
+# /usr/local is left as it was. Its own clean-up removes only what lies under
+# /usr/local, and a system install whose manifest names a path elsewhere stops
+# it before the removal lines run. The README's lines write over the user's
 # install manifest, which is put back as it was found, or removed when there
 # was none, however the check ends.
 # Usage: scripts/install_check.sh
@@ -242,18 +244,30 @@ remake_fileless_folders() {
   done <<<"$fileless_before"
 }
 
+# The manifest's paths under /usr/local, and those elsewhere, which an install
+# into another prefix lists: a file there may have been there before it.
+manifest_paths() {
+  [[ ! -f "$manifest" ]] || awk -v inside="$1" '
+    (index($0, "/usr/local/") == 1 && $0 !~ /\/\.\.?(\/|$)/) == inside' "$manifest"
+}
+
 # Removes what the install put under /usr/local and the folders it made, for a
 # check that stops before the README's removal lines have done so, then checks
-# that /usr/local is as it was. An install that stopped half-way wrote no
-# manifest, so the package's own files go too: none of them was there before.
+# that /usr/local is as it was; it names what the manifest lists elsewhere and
+# leaves it where it is. An install that stopped half-way wrote no manifest,
+# so the package's own files go too: none of them was there before.
 uninstall() {
-  [[ ! -f "$manifest" ]] || "${as_root[@]}" xargs -d '\n' rm -f <"$manifest"
+  local outside
+  outside="$(manifest_paths 0)"
+  [[ -z "$outside" ]] ||
+    echo "the system install wrote outside /usr/local, where the check removes nothing:"$'\n'"$outside" >&2
+  manifest_paths 1 | "${as_root[@]}" xargs -r -d '\n' rm -f
   awk '{ print "/usr/local/" $0 }' <<<"$expected_files" | "${as_root[@]}" xargs -d '\n' rm -f
   LC_ALL=C comm -13 <(echo "$before") <(find /usr/local -type d | LC_ALL=C sort) | sort -r |
     "${as_root[@]}" xargs -r -d '\n' rmdir
   remake_fileless_folders
   "${as_root[@]}" ldconfig
-  expect_usr_local_as_before
+  expect_usr_local_as_before && [[ -z "$outside" ]]
 }
 
 expect_usr_local_as_before() {
@@ -284,6 +298,9 @@ system_installed=true
 # library from /usr/local all the same.
 mv "$prefix" "$private_prefix"
 run_readme_lines "system prefix" "$home" "$shim"
+# Before the README's removal lines can take what the manifest lists outside
+# /usr/local; the clean-up names it.
+[[ -z "$(manifest_paths 0)" ]] || exit 1
 for client in "$home/my_tool" "$home/my_tool-system-build/kova_client"; do
   [[ "$(ldd "$client")" == *"libkovadata.so.0 => /usr/local/lib/"* ]] ||
     { echo "$client does not load the library from /usr/local" >&2; exit 1; }
