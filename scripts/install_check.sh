@@ -12,7 +12,7 @@
 # removal lines take the install away again, and the check fails unless
 # /usr/local is left as it was. Its own clean-up removes only what lies under
 # /usr/local, and a system install whose manifest names a path elsewhere stops
-# it before the removal lines run. The README's lines write over the user's
+# the check before the removal lines run. The README's lines write over the user's
 # install manifest, which is put back as it was found, or removed when there
 # was none, however the check ends.
 # Usage: scripts/install_check.sh
@@ -244,8 +244,9 @@ remake_fileless_folders() {
   done <<<"$fileless_before"
 }
 
-# The manifest's paths under /usr/local, and those elsewhere, which an install
-# into another prefix lists: a file there may have been there before it.
+# The manifest's paths under /usr/local ($1 = 1) or elsewhere ($1 = 0), which
+# an install into another prefix lists: a file there may have been there
+# before it. A path with a . or .. part counts as elsewhere.
 manifest_paths() {
   [[ ! -f "$manifest" ]] || awk -v inside="$1" '
     (index($0, "/usr/local/") == 1 && $0 !~ /\/\.\.?(\/|$)/) == inside' "$manifest"

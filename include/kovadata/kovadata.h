@@ -16,17 +16,17 @@
  * thread unless it sets a size with kova_set_num_threads(). A handle that a thread of
  * the parent was using at the fork must not be used in the child. fork() waits until no
  * other thread is inside a database call of the library. On a database that another
- * process has locked, such a call waits out its busy timeout: 15 s, but 60 s for the
- * first queries on "calibration.sqlite" of an open that uses a recalibration state. So
- * fork() may wait about 60 s, and up to one busy timeout more each time that process
- * changes the tables of the database meanwhile. fork() in a signal handler is not
- * supported (current POSIX no longer counts it as async-signal-safe): one that
- * interrupted a thread inside such a call waits for ever. A child that opens a database
- * file that a thread of the parent was reading at the fork shares the database engine's
- * record of that file's locks with the parent's connection, so its reads of that file
- * are not guarded by a file lock against another process writing it meanwhile. A
- * process may exit, by exit() or by returning from main(), while other threads are
- * inside the library.
+ * process has locked, such a call waits up to its busy timeout: 15 s, but 60 s for the
+ * first queries on "calibration.sqlite" of an open that asks for the recalibrated
+ * state. So fork() may wait about 60 s, and up to one busy timeout more each time
+ * another process changes the database's schema (its tables or indexes) meanwhile.
+ * fork() in a signal handler is not supported (current POSIX no longer counts it as
+ * async-signal-safe): one that interrupted a thread inside such a call waits for ever.
+ * A child that opens a database file that a thread of the parent was reading at the
+ * fork shares the database engine's record of that file's locks with the parent's
+ * connection, so its reads of that file are not guarded by a file lock against another
+ * process writing it meanwhile. A process may exit, by exit() or by returning from
+ * main(), while other threads are inside the library.
  *
  * Errors. Every function that can fail returns its failure value (given below) and
  * stores a text for the calling thread, which kova_get_last_error_string() returns. A
