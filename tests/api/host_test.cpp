@@ -246,6 +246,11 @@ TEST_F(Host, AForkedChildReadsWithTheParentsHandleAndItsOwn) {
 // take it over, so a join on the parent's worker waits on one of them for ever
 // or frees a stack twice.
 TEST_F(Host, ChildrenCloseOrRestartAProjectionWhoseJobCompletedBeforeTheFork) {
+#if defined(__SANITIZE_THREAD__)
+  // The sanitizer keeps the parent's record of its threads in the child and
+  // ends the child with a report on the worker that the child must not join.
+  GTEST_SKIP() << "the thread sanitizer reports the parent's worker as a thread that the child leaks";
+#endif
   constexpr int kChildren = 20;
   constexpr int kFrames = 40;
   constexpr std::uint32_t kIndices = 200000;
