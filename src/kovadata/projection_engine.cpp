@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "foundation/diagnostics/throw.h"
+#include "foundation/lifetime/immortal.h"
 #include "foundation/numeric/double_to_int.h"
+#include "foundation/platform/fork_locks.h"
 #include "kova-data-reader/detail/read_frame.h"
 
 namespace ovra::io::kova {
@@ -48,6 +50,14 @@ std::string currentFailureText() noexcept {
   }
 }
 
+// A worker that a parent process started: no thread of this process. fork()
+// recycled its record for the threads that this process starts, so a join or
+// a detach would act on one of those. The thread object is dropped without
+// its destructor, which would end the process for a joinable thread.
+void letGoOfParentsWorker(std::thread worker) {
+  [[maybe_unused]] const lifetime::Immortal<std::thread> dropped(std::move(worker));
+}
+
 }  // namespace
 
 ProjectionEngine::ProjectionEngine(MoxReader& reader) : reader_(reader), decodeBuffer_(0, 0, true) {}
@@ -73,6 +83,7 @@ std::int64_t ProjectionEngine::calculateAsync(const ProjectionRequest& request) 
     setUpProjectionCore(request, selection);
     worker_ = std::thread(&ProjectionEngine::projectionWorker, this,
                           Job{request.mobility, request.mz, std::move(selection.frames)});
+    workerFork_ = platform::forkCount();
   } catch (...) {
     signalCompletion(currentFailureText());
     throw;
@@ -87,7 +98,12 @@ void ProjectionEngine::cancel() {
 
 void ProjectionEngine::cancelAndJoin() {
   cancel_ = true;
-  if (worker_.joinable()) worker_.join();
+  if (worker_.joinable()) {
+    if (workerFork_ == platform::forkCount())
+      worker_.join();
+    else
+      letGoOfParentsWorker(std::move(worker_));
+  }
   cancel_ = false;
 }
 

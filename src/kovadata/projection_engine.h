@@ -42,6 +42,12 @@ struct ProjectionJobState {
 // result mutex lets its waiters in by turn, so a client that copies in a loop
 // cannot hold the worker up for more than one copy per frame.
 //
+// A child made by fork() has none of the parent's threads: job control there
+// lets go of a worker that the parent started instead of joining it, and the
+// handle behaves as one whose worker has ended. That holds for a job that had
+// completed before the fork; one that was running then never completes in the
+// child.
+//
 // A job ends completed, with progress 1, when all its frames were added or it
 // was cancelled. A job that failed, at its start or in the worker, ends
 // completed with progress below 1; until the next start every wait reports
@@ -93,6 +99,8 @@ class ProjectionEngine {
   algorithm::kova_projections::ProjectionFrame decodeBuffer_;
   algorithm::kova_projections::ProjectionCalcCore core_;
   std::thread worker_;
+  // The fork count of the process that started the worker.
+  std::uint64_t workerFork_ = 0;
   std::atomic<bool> cancel_{false};
   std::atomic<bool> completed_{true};
   std::atomic<float> progress_{1.0f};

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <clocale>
 #include <fstream>
+#include <functional>
 #include <locale>
 #include <stop_token>
 #include <string>
@@ -21,6 +22,7 @@
 #include "kovadata/kovadata.h"
 #include "kovadata/kovavisualization.h"
 #include "kovadata/qeldata.h"
+#include "projection_fixture.h"
 
 namespace {
 
@@ -236,6 +238,78 @@ TEST_F(Host, AForkedChildReadsWithTheParentsHandleAndItsOwn) {
   EXPECT_EQ(rawScans(handle, 1, 0, 3), kFrameOneWords);
   kova_close(handle);
   kova_set_num_threads(0);
+}
+
+// A child may go on with a projection handle whose job had completed in the
+// parent. The parent's worker does not exist there, and fork() recycled its
+// thread record: the threads that the child starts next, its team's workers,
+// take it over, so a join on the parent's worker waits on one of them for ever
+// or frees a stack twice.
+TEST_F(Host, ChildrenCloseOrRestartAProjectionWhoseJobCompletedBeforeTheFork) {
+#if defined(__SANITIZE_THREAD__)
+  // The sanitizer keeps the parent's record of its threads in the child and
+  // ends the child with a report on the worker that the child must not join.
+  GTEST_SKIP() << "the thread sanitizer reports the parent's worker as a thread that the child leaks";
+#endif
+  constexpr int kChildren = 20;
+  constexpr int kFrames = 40;
+  constexpr std::uint32_t kIndices = 200000;
+  kova_test::writeAnalysis(folder_, projection_test::evenFrames(kFrames, [](int frame) { return 10 * frame; }));
+  const projection_test::Ranges ranges = {0.5, kFrames + 0.5, 0.2, 3.0, 400.0, 600.0};
+  const std::uint64_t projection = kova_vis_open(path().c_str(), 0);
+  ASSERT_NE(projection, 0u) << projection_test::lastError();
+  const auto rtMzImage = [&] {
+    std::vector<float> image(kova_vis_get_image_rt_mz(projection, KOVA_VIS_LINEAR, nullptr, 0));
+    const auto size = static_cast<std::uint32_t>(image.size());
+    if (size == 0 || kova_vis_get_image_rt_mz(projection, KOVA_VIS_LINEAR, image.data(), size) != size) image.clear();
+    return image;
+  };
+  const auto runJob = [&] {
+    return kova_vis_calculate_async(projection, ranges.data(), projection_test::kSmallImages.data()) != 0 &&
+           kova_vis_wait_complete(projection) == 1u;
+  };
+  ASSERT_TRUE(runJob()) << projection_test::lastError();
+  const std::vector<float> image = rtMzImage();
+  ASSERT_THAT(image, ::testing::Contains(::testing::Gt(0.0f)));
+
+  // Enough values for the child's new workers to join the conversion.
+  const auto convertOnATeam = [&] {
+    kova_set_num_threads(4);
+    const std::uint64_t own = kova_open(path().c_str(), 0);
+    std::vector<double> values(kIndices, 1000.0);
+    const bool converted = own != 0 && kova_index_to_mz(own, 1, values.data(), values.data(), kIndices) == 1u;
+    kova_close(own);
+    return converted;
+  };
+  const struct {
+    const char* name;
+    std::function<int()> useProjection;
+  } cases[] = {
+      {"closes it",
+       [&] {
+         kova_vis_close(projection);
+         return 0;
+       }},
+      {"starts a job on it, waits for it and closes it",
+       [&] {
+         if (!runJob()) return 3;
+         const projection_test::JobState state = projection_test::stateOf(projection);
+         if (state.id != 2 || state.progress != 1.0f || state.completed != 1) return 4;
+         if (rtMzImage() != image) return 5;
+         kova_vis_close(projection);
+         return 0;
+       }},
+  };
+  for (const auto& c : cases) {
+    for (int child = 1; child <= kChildren; ++child) {
+      const int status = kova_api_test::runForked([&] { return convertOnATeam() ? c.useProjection() : 2; }, 15s);
+      if (status == 0) continue;
+      ADD_FAILURE() << "child " << child << " that " << c.name
+                    << (status == -1 ? " hung or crashed" : " failed with status " + std::to_string(status));
+      break;
+    }
+  }
+  kova_vis_close(projection);
 }
 
 // Whatever the parent's other threads hold inside the library at the fork

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <clocale>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include <utf8/checked.h>
 #include <boost/filesystem/operations.hpp>
 
+#include "foundation/platform/fork_locks.h"
 #include "foundation/platform/native_path.h"
 #include "foundation/platform/team_size.h"
 
@@ -42,6 +44,28 @@ TEST(TeamSize, IsOneInAForkedChild) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(teamSize(), 2);
+}
+
+// The exit status of a forked child that runs `inChild`, or -1.
+int exitStatusOf(const std::function<int()>& inChild) {
+  const pid_t child = fork();
+  if (child == 0) _exit(inChild());
+  int status = 0;
+  if (child == -1 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// Each generation of children counts one fork more; the parent's count stays.
+TEST(ForkCount, GrowsByOneInEachForkedGenerationOnly) {
+  using ovra::platform::forkCount;
+  const std::uint64_t parent = forkCount();
+  const int status = exitStatusOf([&] {
+    if (forkCount() != parent + 1) return 1;
+    if (exitStatusOf([&] { return forkCount() == parent + 2 ? 0 : 1; }) != 0) return 2;
+    return forkCount() == parent + 1 ? 0 : 3;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(forkCount(), parent);
 }
 
 TEST(TeamSize, KnowsWhenItRunsInsideAParallelRegion) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace ovra::platform {
 
 // Process-wide locks that a child made by fork() must find free. The child
@@ -30,5 +32,12 @@ struct ForkLock {
 // thread of it can be inside a call; returns whether the fork handlers are in
 // place.
 bool holdAcrossFork(ForkLockPlace place, ForkLock lock);
+
+// The number of forks between the process that loaded the library and this
+// one: 0 there, one more in each child made by fork(). A thread or lock
+// recorded with the count of another process belongs to an ancestor. Unlike
+// a process id, which the kernel may give again to a descendant, the count
+// of a descendant never equals an ancestor's.
+std::uint64_t forkCount();
 
 }  // namespace ovra::platform
