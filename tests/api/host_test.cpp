@@ -290,12 +290,18 @@ TEST_F(Host, ChildrenCloseOrRestartAProjectionWhoseJobCompletedBeforeTheFork) {
          kova_vis_close(projection);
          return 0;
        }},
-      {"starts a job on it, waits for it and closes it",
+      {"starts a job on it, waits for it, starts and cancels another and closes it",
        [&] {
          if (!runJob()) return 3;
          const projection_test::JobState state = projection_test::stateOf(projection);
          if (state.id != 2 || state.progress != 1.0f || state.completed != 1) return 4;
          if (rtMzImage() != image) return 5;
+         // The child's own worker is joined: a cancel waits for it to end.
+         if (kova_vis_calculate_async(projection, ranges.data(), projection_test::kSmallImages.data()) == 0 ||
+             kova_vis_cancel(projection) != 1u)
+           return 6;
+         const projection_test::JobState cancelled = projection_test::stateOf(projection);
+         if (cancelled.id != 3 || cancelled.progress != 1.0f || cancelled.completed != 1) return 7;
          kova_vis_close(projection);
          return 0;
        }},
