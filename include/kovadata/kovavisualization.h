@@ -20,10 +20,10 @@
  * Threads. Any thread may call any function of a handle at any time, also while a
  * job runs, except kova_vis_close(), after which the handle must not be used by any
  * thread. Copies wait for the addition of at most one frame and show what has been
- * added so far. A child made by fork() may close, cancel, restart and read a handle
- * whose job had completed before the fork (kova_vis_wait_complete() or
- * kova_vis_cancel() had returned), but must not use one whose job was running at the
- * fork: its worker was a thread of the parent (see kovadata.h).
+ * added so far. A child made by fork() may use a handle that never had a job, or one on
+ * which kova_vis_wait_complete() or kova_vis_cancel() had returned after its latest
+ * start and before the fork. It must not use any other handle, whose worker may have
+ * been a thread of the parent still inside it (see kovadata.h).
  *
  * Images. Each image is an array of floats of width x height cells: cell (x, y) lies
  * at x * height + y, so one column of y values is contiguous. In the names below the
