@@ -16,7 +16,7 @@ std::array<ForkLock, kPlaces> locks{};
 
 // Constant, so there before any code of the library runs; counted by the
 // child's handler, where only lock-free operations are safe.
-std::atomic<std::uint64_t> forks{0};
+constinit std::atomic<std::uint64_t> forks{0};
 static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 
 void takeAll() {
@@ -45,7 +45,7 @@ bool registerHandlers() {
 
 // Registered while the library loads, also where no lock is held across
 // forks, so that the fork count holds from the first call on.
-[[maybe_unused]] const bool handlersRegisteredAtLoad = registerHandlers();
+[[maybe_unused]] const bool registrationMadeAtLoad = registerHandlers();
 
 }  // namespace
 

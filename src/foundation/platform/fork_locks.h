@@ -36,8 +36,8 @@ bool holdAcrossFork(ForkLockPlace place, ForkLock lock);
 // The number of forks between the process that loaded the library and this
 // one: 0 there, one more in each child made by fork(). A thread or lock
 // recorded with the count of another process belongs to an ancestor. Unlike
-// a process id, which the kernel may give again to a descendant, the count
-// of a descendant never equals an ancestor's.
+// a process id, which the kernel may give a descendant once an ancestor has
+// ended, the count of a descendant never equals an ancestor's.
 std::uint64_t forkCount();
 
 }  // namespace ovra::platform
