@@ -18,15 +18,16 @@
  * other thread is inside a database call of the library. On a database that another
  * process has locked, such a call waits up to its busy timeout: 15 s, but 60 s for the
  * first queries on "calibration.sqlite" of an open that asks for the recalibrated
- * state. So fork() may wait about 60 s, and up to one busy timeout more each time
- * another process changes the database's schema (its tables or indexes) meanwhile.
- * fork() in a signal handler is not supported (current POSIX no longer counts it as
- * async-signal-safe): one that interrupted a thread inside such a call waits for ever.
- * A child that opens a database file that a thread of the parent was reading at the
- * fork shares the database engine's record of that file's locks with the parent's
- * connection, so its reads of that file are not guarded by a file lock against another
- * process writing it meanwhile. A process may exit, by exit() or by returning from
- * main(), while other threads are inside the library.
+ * state. So on a locked database fork() may wait about 60 s, and one busy timeout
+ * longer for each change that another process makes meanwhile to the database's schema
+ * (its tables or indexes). fork() from a signal handler is not supported (current
+ * POSIX no longer counts it as async-signal-safe): if the handler interrupted a thread
+ * inside the library or inside the database engine, fork() may wait for ever. In a
+ * child, reads of a database file that the parent had open in the library at the fork,
+ * through an inherited handle or a new one, may share the database engine's record of
+ * that file's locks with the parent's connection, and so are not guarded by a file lock
+ * against another process writing the file meanwhile. A process may exit, by exit() or
+ * by returning from main(), while other threads are inside the library.
  *
  * Errors. Every function that can fail returns its failure value (given below) and
  * stores a text for the calling thread, which kova_get_last_error_string() returns. A
