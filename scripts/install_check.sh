@@ -12,9 +12,9 @@
 # removal lines take the install away again, and the check fails unless
 # /usr/local is left as it was. Its own clean-up removes only what lies under
 # /usr/local, and a system install whose manifest names a path elsewhere stops
-# the check before the removal lines run. The README's lines write over the user's
-# install manifest, which is put back as it was found, or removed when there
-# was none, however the check ends.
+# the check before the removal lines run. The README's lines write over the
+# user's install manifest, which is put back as it was found, or removed when
+# there was none, however the check ends.
 # Usage: scripts/install_check.sh
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -299,8 +299,8 @@ system_installed=true
 # library from /usr/local all the same.
 mv "$prefix" "$private_prefix"
 run_readme_lines "system prefix" "$home" "$shim"
-# Before the README's removal lines can take what the manifest lists outside
-# /usr/local; the clean-up names it.
+# Stop before the README's removal lines would remove files that the manifest
+# lists outside /usr/local; the clean-up names them.
 [[ -z "$(manifest_paths 0)" ]] || exit 1
 for client in "$home/my_tool" "$home/my_tool-system-build/kova_client"; do
   [[ "$(ldd "$client")" == *"libkovadata.so.0 => /usr/local/lib/"* ]] ||

@@ -46,6 +46,16 @@ TEST(TeamSize, IsOneInAForkedChild) {
   EXPECT_EQ(teamSize(), 2);
 }
 
+TEST(TeamSize, KnowsWhenItRunsInsideAParallelRegion) {
+  EXPECT_FALSE(ovra::platform::inParallelRegion());
+  // An atomic rather than a reduction: the OpenMP run time is not built for
+  // the thread sanitizer, which would take its reduction for a race.
+  std::atomic<int> inside{0};
+#pragma omp parallel num_threads(2)
+  inside += ovra::platform::inParallelRegion() ? 1 : 0;
+  EXPECT_EQ(inside.load(), 2);
+}
+
 // The exit status of a forked child that runs `inChild`, or -1.
 int exitStatusOf(const std::function<int()>& inChild) {
   const pid_t child = fork();
@@ -66,16 +76,6 @@ TEST(ForkCount, GrowsByOneInEachForkedGenerationOnly) {
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(forkCount(), parent);
-}
-
-TEST(TeamSize, KnowsWhenItRunsInsideAParallelRegion) {
-  EXPECT_FALSE(ovra::platform::inParallelRegion());
-  // An atomic rather than a reduction: the OpenMP run time is not built for
-  // the thread sanitizer, which would take its reduction for a race.
-  std::atomic<int> inside{0};
-#pragma omp parallel num_threads(2)
-  inside += ovra::platform::inParallelRegion() ? 1 : 0;
-  EXPECT_EQ(inside.load(), 2);
 }
 
 class CLocale : public ::testing::Test {

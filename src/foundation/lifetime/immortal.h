@@ -14,8 +14,9 @@ namespace ovra::lifetime {
 // still reachable at the end, so leak checkers do not report what it holds.
 //
 // Not for a static whose destruction is wanted, such as one that joins
-// threads when the library is unloaded. A local one drops an object whose
-// destructor must not run, such as a thread that a parent process started.
+// threads when the library is unloaded. A local one discards an object whose
+// destructor must not run, such as the thread object of a worker that a
+// parent process started.
 template <class T>
 class Immortal {
  public:

@@ -43,8 +43,8 @@ bool registerHandlers() {
   return registered;
 }
 
-// Registered while the library loads, also where no lock is held across
-// forks, so that the fork count holds from the first call on.
+// Registered while the library loads, whether or not a lock has been
+// registered yet, so that the fork count is right from the first fork on.
 [[maybe_unused]] const bool registrationMadeAtLoad = registerHandlers();
 
 }  // namespace

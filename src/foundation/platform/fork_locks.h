@@ -34,8 +34,8 @@ struct ForkLock {
 bool holdAcrossFork(ForkLockPlace place, ForkLock lock);
 
 // The number of forks between the process that loaded the library and this
-// one: 0 there, one more in each child made by fork(). A thread or lock
-// recorded with the count of another process belongs to an ancestor. Unlike
+// one: 0 there, one more in each child made by fork(). A thread recorded with
+// a count other than this process's was started by an ancestor. Unlike
 // a process id, which the kernel may give a descendant once an ancestor has
 // ended, the count of a descendant never equals an ancestor's.
 std::uint64_t forkCount();
