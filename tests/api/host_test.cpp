@@ -264,10 +264,10 @@ TEST_F(Host, ChildrenCloseOrRestartAProjectionWhoseJobCompletedBeforeTheFork) {
     if (size == 0 || kova_vis_get_image_rt_mz(projection, KOVA_VIS_LINEAR, image.data(), size) != size) image.clear();
     return image;
   };
-  const auto runJob = [&] {
-    return kova_vis_calculate_async(projection, ranges.data(), projection_test::kSmallImages.data()) != 0 &&
-           kova_vis_wait_complete(projection) == 1u;
+  const auto startJob = [&] {
+    return kova_vis_calculate_async(projection, ranges.data(), projection_test::kSmallImages.data()) != 0;
   };
+  const auto runJob = [&] { return startJob() && kova_vis_wait_complete(projection) == 1u; };
   ASSERT_TRUE(runJob()) << projection_test::lastError();
   const std::vector<float> image = rtMzImage();
   ASSERT_THAT(image, ::testing::Contains(::testing::Gt(0.0f)));
@@ -297,9 +297,7 @@ TEST_F(Host, ChildrenCloseOrRestartAProjectionWhoseJobCompletedBeforeTheFork) {
          if (state.id != 2 || state.progress != 1.0f || state.completed != 1) return 4;
          if (rtMzImage() != image) return 5;
          // The child's own worker is joined: a cancel waits for it to end.
-         if (kova_vis_calculate_async(projection, ranges.data(), projection_test::kSmallImages.data()) == 0 ||
-             kova_vis_cancel(projection) != 1u)
-           return 6;
+         if (!startJob() || kova_vis_cancel(projection) != 1u) return 6;
          const projection_test::JobState cancelled = projection_test::stateOf(projection);
          if (cancelled.id != 3 || cancelled.progress != 1.0f || cancelled.completed != 1) return 7;
          kova_vis_close(projection);

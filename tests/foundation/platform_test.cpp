@@ -35,14 +35,18 @@ TEST(TeamSize, KeepsSensibleSizesAndBoundsTheRest) {
   }
 }
 
+// The exit status of a forked child that runs `inChild`, or -1.
+int exitStatusOf(const std::function<int()>& inChild) {
+  const pid_t child = fork();
+  if (child == 0) _exit(inChild());
+  int status = 0;
+  if (child == -1 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 TEST(TeamSize, IsOneInAForkedChild) {
   setTeamSize(2);
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) _exit(teamSize() == 1 ? 0 : 1);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(exitStatusOf([] { return teamSize() == 1 ? 0 : 1; }), 0);
   EXPECT_EQ(teamSize(), 2);
 }
 
@@ -54,15 +58,6 @@ TEST(TeamSize, KnowsWhenItRunsInsideAParallelRegion) {
 #pragma omp parallel num_threads(2)
   inside += ovra::platform::inParallelRegion() ? 1 : 0;
   EXPECT_EQ(inside.load(), 2);
-}
-
-// The exit status of a forked child that runs `inChild`, or -1.
-int exitStatusOf(const std::function<int()>& inChild) {
-  const pid_t child = fork();
-  if (child == 0) _exit(inChild());
-  int status = 0;
-  if (child == -1 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
 }
 
 // Each generation of children counts one fork more; the parent's count stays.
