@@ -21,9 +21,10 @@
  * job runs, except kova_vis_close(), after which the handle must not be used by any
  * thread. Copies wait for the addition of at most one frame and show what has been
  * added so far. A child made by fork() may use a handle that never had a job, or one on
- * which kova_vis_wait_complete() or kova_vis_cancel() had returned after its latest
- * start and before the fork. It must not use any other projection handle: the
- * parent's worker may still have been inside it at the fork (see kovadata.h).
+ * which a call of kova_vis_wait_complete() or kova_vis_cancel(), made after its latest
+ * start had returned, returned before the fork. It must not use any other projection
+ * handle: the parent's worker may still have been inside it at the fork (see
+ * kovadata.h).
  *
  * Images. Each image is an array of floats of width x height cells: cell (x, y) lies
  * at x * height + y, so one column of y values is contiguous. In the names below the

@@ -44,9 +44,11 @@ struct ProjectionJobState {
 //
 // A child made by fork() has none of the parent's threads: job control there
 // lets go of a worker that the parent started instead of joining it, and the
-// handle behaves as one whose worker has ended. That holds once a wait or a
-// cancel has returned on the job before the fork, when the worker is past its
-// last lock; a job that was running then never completes in the child.
+// handle behaves as one whose worker has ended. That holds once a wait until
+// completion or a cancel, called after the job's start had returned, has
+// returned before the fork: the worker is then past its last lock. A timed wait
+// may return while the worker still holds the event mutex, and a job that was
+// running at the fork never completes in the child.
 //
 // A job ends completed, with progress 1, when all its frames were added or it
 // was cancelled. A job that failed, at its start or in the worker, ends
