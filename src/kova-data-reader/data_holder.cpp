@@ -45,9 +45,10 @@ DataHolder::DataHolder(const boost::filesystem::path& folder, bool isMox)
   if (schemaMajor_ > kNewestSchemaMajor)
     OVRA_THROW(std::runtime_error(fmt::format("MOX schema version {}.{} not supported.", schemaMajor_, schemaMinor_)));
 
-  // A plain input stream shares the file with writers and other readers.
-  binaryStream_.open(binaryPath.string(), std::ios::in | std::ios::binary);
-  if (!binaryStream_.is_open())
+  // A plain read-only open shares the file with writers and other readers; the
+  // stream reads at its own position, so a forked child's copy of this holder
+  // and the parent's never move each other's reads.
+  if (!binaryStream_.open(binaryPath.string()))
     OVRA_THROW(std::runtime_error("Can't open file: " + binaryPath.string() + " for reading."));
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <fstream>
 #include <memory>
 
 #include <boost/filesystem/path.hpp>
 
+#include "foundation/platform/positional_file_stream.h"
 #include "foundation/sqlite/sqlite_database.h"
 
 namespace ovra::io::kova {
@@ -25,14 +25,14 @@ class DataHolder {
   int getSchemaVersionMinor() const { return schemaMinor_; }
 
   const std::shared_ptr<sqlite::SqliteDatabase>& database() const { return database_; }
-  std::ifstream& binaryStream() { return binaryStream_; }
+  std::istream& binaryStream() { return binaryStream_; }
 
  private:
   bool isMox_;
   std::shared_ptr<sqlite::SqliteDatabase> database_;
   int schemaMajor_ = 0;
   int schemaMinor_ = 0;
-  std::ifstream binaryStream_;
+  platform::PositionalFileStream binaryStream_;
 };
 
 }  // namespace ovra::io::kova

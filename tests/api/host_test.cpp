@@ -240,6 +240,138 @@ TEST_F(Host, AForkedChildReadsWithTheParentsHandleAndItsOwn) {
   kova_set_num_threads(0);
 }
 
+// How the reads of one process went: those that failed, and those that gave
+// other bytes than the parent read before the fork.
+struct ReadTally {
+  int failed = 0;
+  int wrong = 0;
+};
+
+// The parent reads items 1 to `items` once, forks children, and then it and
+// they all read every item several times at once through what the parent had
+// open. `readItem(i)` gives the bytes of item i, or nothing when the read fails.
+// The processes share the binary file's open description and so its offset,
+// which none of their reads may depend on.
+template <class ReadItem>
+void expectReadsAtOnceAgree(int items, const ReadItem& readItem) {
+  constexpr int kChildren = 3;
+  constexpr int kRounds = 4;
+  using Item = decltype(readItem(1));
+  std::vector<Item> before;
+  for (int i = 1; i <= items; ++i) {
+    before.push_back(readItem(i));
+    ASSERT_FALSE(before.back().empty()) << "item " << i;
+  }
+  const auto readAll = [&] {
+    ReadTally tally;
+    for (int round = 0; round < kRounds; ++round)
+      for (int i = 1; i <= items; ++i) {
+        const Item item = readItem(i);
+        if (item.empty())
+          ++tally.failed;
+        else if (item != before[static_cast<std::size_t>(i - 1)])
+          ++tally.wrong;
+      }
+    return tally;
+  };
+  int ready[2];
+  int go[2];
+  int tallies[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(tallies), 0);
+  std::vector<std::thread> children;
+  for (int c = 0; c < kChildren; ++c) {
+    children.emplace_back([&] {
+      EXPECT_EQ(kova_api_test::runForked(
+                    [&] {
+                      close(go[1]);
+                      char byte = 1;
+                      // The read ends when the parent closes its end of the pipe.
+                      if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 0) return 1;
+                      const ReadTally tally = readAll();
+                      return write(tallies[1], &tally, sizeof tally) == sizeof tally ? 0 : 1;
+                    },
+                    30s),
+                0);
+    });
+    // One fork at a time, while no other thread of the parent does anything.
+    char byte = 0;
+    EXPECT_EQ(read(ready[0], &byte, 1), 1);
+  }
+  close(go[1]);
+  const ReadTally parent = readAll();
+  for (auto& child : children) child.join();
+  EXPECT_EQ(parent.failed, 0) << "parent";
+  EXPECT_EQ(parent.wrong, 0) << "parent";
+  for (int c = 0; c < kChildren; ++c) {
+    ReadTally child;
+    ASSERT_EQ(read(tallies[0], &child, sizeof child), static_cast<ssize_t>(sizeof child)) << "child " << c;
+    EXPECT_EQ(child.failed, 0) << "child " << c;
+    EXPECT_EQ(child.wrong, 0) << "child " << c;
+  }
+  for (const int end : {ready[0], ready[1], go[0], tallies[0], tallies[1]}) close(end);
+}
+
+TEST_F(Host, AParentAndItsChildrenReadFramesThroughOneHandleAtOnce) {
+  constexpr int kFrames = 300;
+  constexpr std::uint32_t kScans = 20;
+  kova_test::Analysis analysis;
+  for (std::uint32_t f = 0; f < kFrames; ++f) {
+    auto& scans = analysis.frames.emplace_back().scans;
+    scans.resize(kScans);
+    for (std::uint32_t s = 0; s < kScans; ++s)
+      for (std::uint32_t p = 0; p <= (f + s) % 9; ++p) scans[s].push_back({100 + 50 * p + f, 1 + s + p * f});
+  }
+  kova_test::writeAnalysis(folder_, analysis);
+  const std::uint64_t handle = kova_open(path().c_str(), 0);
+  ASSERT_NE(handle, 0u) << frameError();
+  expectReadsAtOnceAgree(kFrames, [&](int frame) { return rawScans(handle, frame, 0, kScans); });
+  kova_close(handle);
+}
+
+// A spectrum-only handle reads the line part and then the profile part of a
+// frame, the second without a seek, since the stream already stands there.
+TEST_F(Host, AParentAndItsChildrenReadSpectraThroughOneHandleAtOnce) {
+  constexpr int kFrames = 300;
+  kova_test::QelAnalysis analysis;
+  for (int f = 0; f < kFrames; ++f) {
+    auto& frame = analysis.frames.emplace_back();
+    for (int p = 0; p <= f % 13; ++p) {
+      frame.positions.push_back(100.0 + 10.0 * p + 0.001 * f);
+      frame.intensities.push_back(static_cast<float>(1 + p + f));
+      frame.widths.push_back(0.01f * static_cast<float>(1 + p));
+    }
+    for (int i = 0; i < 40 + f % 17; ++i) frame.profile.push_back(static_cast<std::uint32_t>((i * 7 + f) % 23));
+  }
+  kova_test::writeQelAnalysis(folder_, analysis);
+  const std::uint64_t handle = qel_open(path().c_str(), 0);
+  ASSERT_NE(handle, 0u) << kova_api_test::lastError(qel_get_last_error_string);
+  expectReadsAtOnceAgree(kFrames, [&](int frame) {
+    const auto& stored = analysis.frames[static_cast<std::size_t>(frame - 1)];
+    const auto peaks = static_cast<std::int32_t>(stored.positions.size());
+    const auto points = static_cast<std::int32_t>(stored.profile.size());
+    std::vector<double> positions(stored.positions.size());
+    std::vector<float> intensities(positions.size());
+    std::vector<float> widths(positions.size());
+    std::vector<std::uint32_t> profile(stored.profile.size());
+    std::string bytes;
+    if (qel_read_line_spectrum_with_width_v2(handle, frame, positions.data(), intensities.data(), widths.data(),
+                                             peaks) != peaks ||
+        qel_read_profile_spectrum_v2(handle, frame, profile.data(), points) != points)
+      return bytes;
+    const auto append = [&](const auto& values) {
+      bytes.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof values[0]);
+    };
+    append(positions);
+    append(intensities);
+    append(widths);
+    append(profile);
+    return bytes;
+  });
+  qel_close(handle);
+}
+
 // A child may go on with a projection handle whose job had completed in the
 // parent. The parent's worker does not exist there, and fork() recycled its
 // thread record: the threads that the child starts next, its team's workers,

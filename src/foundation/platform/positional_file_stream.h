@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <ios>
+#include <istream>
+#include <streambuf>
+#include <string>
+
+namespace ovra::platform {
+
+// Binary input from a file that reads at a position of its own (pread) rather
+// than at the descriptor's offset. After fork() the parent's and the child's
+// copies of an open file share that offset, so a stream that moved it and
+// then read would read wherever the other process had moved it meanwhile.
+//
+// What a reader sees is what std::filebuf opened for binary input gives:
+// the file is opened read-only as it opens it; a seek asks the kernel
+// (lseek), so it succeeds past the end and fails where the kernel refuses the
+// offset or the file cannot seek (a pipe); reads of up to a buffer are served
+// from a buffer that a successful seek empties, larger ones go straight into
+// the caller's memory; a read that fails other than by EINTR throws
+// std::ios_base::failure, which std::istream turns into badbit. A file that
+// cannot seek is read in order (read).
+class PositionalFileBuffer : public std::streambuf {
+ public:
+  PositionalFileBuffer() = default;
+  ~PositionalFileBuffer() override;
+  PositionalFileBuffer(const PositionalFileBuffer&) = delete;
+  PositionalFileBuffer& operator=(const PositionalFileBuffer&) = delete;
+
+  // Opens `path` for reading; false when it cannot be opened or this buffer
+  // already holds a file.
+  bool open(const std::string& path);
+  bool isOpen() const { return descriptor_ >= 0; }
+
+ protected:
+  int_type underflow() override;
+  std::streamsize xsgetn(char_type* bytes, std::streamsize count) override;
+  pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override;
+  pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
+
+ private:
+  static constexpr std::size_t kBufferSize = 8192;
+
+  // The file position of the next byte a reader gets.
+  off_type position() const { return bufferStart_ + (gptr() - eback()); }
+  // Empties the buffer, which then starts at `position`.
+  void restartAt(off_type position);
+  // Reads up to `count` bytes at `position`, retrying on EINTR; throws on an error.
+  std::streamsize readAt(char* bytes, std::size_t count, off_type position, const char* what) const;
+
+  int descriptor_ = -1;
+  bool seekable_ = false;
+  off_type bufferStart_ = 0;
+  std::array<char, kBufferSize> buffer_{};
+};
+
+// An std::istream over a PositionalFileBuffer.
+class PositionalFileStream : public std::istream {
+ public:
+  PositionalFileStream();
+  PositionalFileStream(const PositionalFileStream&) = delete;
+  PositionalFileStream& operator=(const PositionalFileStream&) = delete;
+
+  // Opens `path` for reading and clears the state; sets failbit and returns
+  // false when the file cannot be opened.
+  bool open(const std::string& path);
+  bool isOpen() const { return buffer_.isOpen(); }
+
+ private:
+  PositionalFileBuffer buffer_;
+};
+
+}  // namespace ovra::platform
