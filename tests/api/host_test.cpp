@@ -295,22 +295,26 @@ void expectReadsAtOnceAgree(int items, const ReadItem& readItem) {
                     30s),
                 0);
     });
-    // One fork at a time, while no other thread of the parent does anything.
+    // One fork at a time, while the parent's other threads only wait for their children.
     char byte = 0;
     EXPECT_EQ(read(ready[0], &byte, 1), 1);
   }
   close(go[1]);
   const ReadTally parent = readAll();
   for (auto& child : children) child.join();
+  close(tallies[1]);  // so that a tally missing from a child ends the read below
   EXPECT_EQ(parent.failed, 0) << "parent";
   EXPECT_EQ(parent.wrong, 0) << "parent";
   for (int c = 0; c < kChildren; ++c) {
     ReadTally child;
-    ASSERT_EQ(read(tallies[0], &child, sizeof child), static_cast<ssize_t>(sizeof child)) << "child " << c;
+    if (read(tallies[0], &child, sizeof child) != static_cast<ssize_t>(sizeof child)) {
+      ADD_FAILURE() << "no tally from child " << c;
+      break;
+    }
     EXPECT_EQ(child.failed, 0) << "child " << c;
     EXPECT_EQ(child.wrong, 0) << "child " << c;
   }
-  for (const int end : {ready[0], ready[1], go[0], tallies[0], tallies[1]}) close(end);
+  for (const int end : {ready[0], ready[1], go[0], tallies[0]}) close(end);
 }
 
 TEST_F(Host, AParentAndItsChildrenReadFramesThroughOneHandleAtOnce) {
