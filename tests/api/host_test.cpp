@@ -1,5 +1,6 @@
 // The library inside a host process: threads, many opens, locales, paths,
 // forks and locks held by other processes.
+#include <poll.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -256,6 +257,7 @@ template <class ReadItem>
 void expectReadsAtOnceAgree(int items, const ReadItem& readItem) {
   constexpr int kChildren = 3;
   constexpr int kRounds = 4;
+  constexpr auto kChildDeadline = 30s;
   using Item = decltype(readItem(1));
   std::vector<Item> before;
   for (int i = 1; i <= items; ++i) {
@@ -281,6 +283,8 @@ void expectReadsAtOnceAgree(int items, const ReadItem& readItem) {
   ASSERT_EQ(pipe(go), 0);
   ASSERT_EQ(pipe(tallies), 0);
   std::vector<std::thread> children;
+  // Reserved, so that the parent frees no memory while a child is being forked.
+  children.reserve(kChildren);
   for (int c = 0; c < kChildren; ++c) {
     children.emplace_back([&] {
       EXPECT_EQ(kova_api_test::runForked(
@@ -292,12 +296,18 @@ void expectReadsAtOnceAgree(int items, const ReadItem& readItem) {
                       const ReadTally tally = readAll();
                       return write(tallies[1], &tally, sizeof tally) == sizeof tally ? 0 : 1;
                     },
-                    30s),
+                    kChildDeadline),
                 0);
     });
-    // One fork at a time, while the parent's other threads only wait for their children.
+    // One fork at a time, while the parent's other threads only wait for their
+    // children. A child that never reports (the fork failed) ends the forking.
+    pollfd reported{ready[0], POLLIN, 0};
     char byte = 0;
-    EXPECT_EQ(read(ready[0], &byte, 1), 1);
+    if (poll(&reported, 1, static_cast<int>(std::chrono::milliseconds(kChildDeadline).count())) != 1 ||
+        read(ready[0], &byte, 1) != 1) {
+      ADD_FAILURE() << "child " << c << " did not start";
+      break;
+    }
   }
   close(go[1]);
   const ReadTally parent = readAll();
