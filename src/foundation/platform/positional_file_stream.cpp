@@ -28,12 +28,12 @@ void PositionalFileBuffer::restartAt(off_type position) {
   setg(buffer_.data(), buffer_.data(), buffer_.data());
 }
 
-std::streamsize PositionalFileBuffer::readAt(char* bytes, std::size_t count, off_type position,
-                                             const char* what) const {
+std::streamsize PositionalFileBuffer::readAt(char* bytes, std::size_t count, off_type position) const {
   for (;;) {
     const ssize_t got = seekable_ ? ::pread(descriptor_, bytes, count, position) : ::read(descriptor_, bytes, count);
     if (got >= 0) return got;
-    if (errno != EINTR) throw std::ios_base::failure(what, std::error_code(errno, std::generic_category()));
+    if (errno != EINTR)
+      throw std::ios_base::failure("error reading the file", std::error_code(errno, std::generic_category()));
   }
 }
 
@@ -41,7 +41,7 @@ PositionalFileBuffer::int_type PositionalFileBuffer::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   if (!isOpen()) return traits_type::eof();
   const off_type start = position();
-  const std::streamsize got = readAt(buffer_.data(), buffer_.size(), start, "error reading the file");
+  const std::streamsize got = readAt(buffer_.data(), buffer_.size(), start);
   bufferStart_ = start;
   setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
   return got == 0 ? traits_type::eof() : traits_type::to_int_type(*gptr());
@@ -55,8 +55,7 @@ std::streamsize PositionalFileBuffer::xsgetn(char_type* bytes, std::streamsize c
   off_type next = position() + done;
   restartAt(next);
   while (done < count) {
-    const std::streamsize got =
-        readAt(bytes + done, static_cast<std::size_t>(count - done), next, "error reading the file");
+    const std::streamsize got = readAt(bytes + done, static_cast<std::size_t>(count - done), next);
     if (got == 0) break;
     done += got;
     next += got;

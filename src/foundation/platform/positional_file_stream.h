@@ -15,7 +15,7 @@ namespace ovra::platform {
 // then read would read wherever the other process had moved it meanwhile.
 //
 // What a reader sees is what std::filebuf opened for binary input gives:
-// the file is opened read-only as it opens it; a seek asks the kernel
+// the file is opened read-only with the same flags; a seek asks the kernel
 // (lseek), so it succeeds past the end and fails where the kernel refuses the
 // offset or the file cannot seek (a pipe); the offset that lseek sets is
 // never read back. Reads of up to a buffer are served from a buffer that a
@@ -49,7 +49,7 @@ class PositionalFileBuffer : public std::streambuf {
   // Empties the buffer, which then starts at `position`.
   void restartAt(off_type position);
   // Reads up to `count` bytes at `position`, retrying on EINTR; throws on an error.
-  std::streamsize readAt(char* bytes, std::size_t count, off_type position, const char* what) const;
+  std::streamsize readAt(char* bytes, std::size_t count, off_type position) const;
 
   int descriptor_ = -1;
   bool seekable_ = false;
