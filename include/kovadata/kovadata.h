@@ -20,15 +20,15 @@
  * busy timeout: 15 s, but 60 s for the first queries on "calibration.sqlite" of an open
  * that asks for the recalibrated state. So on a locked database fork() may wait about
  * 60 s, and one busy timeout longer for each change that another connection makes
- * meanwhile to the database's schema (a new table, index or view, for instance). fork()
- * from a signal handler is not supported (current POSIX no longer counts it as
- * async-signal-safe): if the handler interrupted a thread inside the library or inside
- * the database engine, fork() may wait for ever. In a child, reads of a database file
- * that the parent had open in the library at the fork, through an inherited handle or a
- * new one, may share the database engine's record of that file's locks with the
- * parent's connection, and so are not guarded by a file lock against another process
- * writing the file meanwhile. A process may exit, by exit() or by returning from
- * main(), while other threads are inside the library.
+ * meanwhile to the database's schema (a new or dropped table, index or view, or a
+ * VACUUM, for instance). fork() from a signal handler is not supported (current POSIX
+ * no longer counts it as async-signal-safe): if the handler interrupted a thread inside
+ * the library or inside the database engine, fork() may wait for ever. In a child,
+ * reads of a database file that the parent had open in the library at the fork, through
+ * an inherited handle or a new one, may share the database engine's record of that
+ * file's locks with the parent's connection, and so are not guarded by a file lock
+ * against another process writing the file meanwhile. A process may exit, by exit() or
+ * by returning from main(), while other threads are inside the library.
  *
  * Errors. Every function that can fail returns its failure value (given below) and
  * stores a text for the calling thread, which kova_get_last_error_string() returns. A

@@ -21,8 +21,8 @@
  * job runs, except kova_vis_close(), after which the handle must not be used by any
  * thread. Copies wait for the addition of at most one frame and show what has been
  * added so far. A child made by fork() may use a handle that never had a job, or one on
- * which a call of kova_vis_wait_complete() or kova_vis_cancel(), made after its latest
- * start had returned, returned before the fork. It must not use any other projection
+ * which kova_vis_wait_complete() or kova_vis_cancel() was called after its latest start
+ * had returned, and returned before the fork. It must not use any other projection
  * handle: the parent's worker may still have been inside it at the fork (see
  * kovadata.h).
  *

@@ -47,8 +47,9 @@ struct ProjectionJobState {
 // handle behaves as one whose worker has ended. That holds once a wait until
 // completion or a cancel, called after the job's start had returned, has
 // returned before the fork: the worker is then past its last lock. A timed wait
-// may return while the worker still holds the event mutex, and a job that was
-// running at the fork never completes in the child.
+// may return before that, on its timeout or on a signal that an earlier job
+// left, while the worker still runs; and a job that was running at the fork
+// never completes in the child.
 //
 // A job ends completed, with progress 1, when all its frames were added or it
 // was cancelled. A job that failed, at its start or in the worker, ends
