@@ -24,7 +24,8 @@
  * thread. Copies wait for the addition of at most one frame and show what has been
  * added so far. A child made by fork() may use a handle that never had a job, or one on
  * which kova_vis_wait_complete() or kova_vis_cancel() was called after its latest start
- * had returned, and returned before the fork. It must not use any other projection
+ * had returned, and returned before the fork, in either case only if no thread of the
+ * parent was inside the handle at the fork. It must not use any other projection
  * handle: the parent's worker may still have been inside it at the fork (see
  * kovadata.h).
  *
