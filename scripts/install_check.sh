@@ -187,8 +187,8 @@ expect_usage python3 examples/read_frame.py
 diff -u examples/read_frame.py <(awk '/^```python/{f=1; next} /^```/{f=0} f' README.md) ||
   { echo "README's Python lines differ from examples/read_frame.py" >&2; exit 1; }
 
-# The system install, where this user may make one. Commands run as root
-# find what is in the sbin folders, as under sudo.
+# The system install, where this user may make one. The check's own commands
+# run as root find what is in the sbin folders, as under sudo.
 root_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 as_root=(env "PATH=$root_path")
 shim=""
@@ -199,11 +199,13 @@ if [[ $(id -u) -ne 0 ]]; then
     exit 0
   fi
   as_root=(sudo -n)
-elif ! command -v sudo >/dev/null; then
-  # As root, sudo would only run the command.
+else
+  # Root types the README's lines without sudo, on the PATH of the clean
+  # environment, which holds no sbin folder (as a root shell of su has none):
+  # the shim only runs the command.
   shim="$scratch/bin"
   mkdir -p "$shim"
-  printf '#!/bin/sh\nPATH=%s exec "$@"\n' "$root_path" >"$shim/sudo"
+  printf '#!/bin/sh\nexec "$@"\n' >"$shim/sudo"
   chmod +x "$shim/sudo"
 fi
 
@@ -285,7 +287,9 @@ expect_readme_removal() {
   [[ -z "$added" ]] || { echo "the README's removal lines left: $added" >&2; return 1; }
   remake_fileless_folders
   expect_usr_local_as_before
-  if ldconfig -p | grep -q 'libkovadata.* => /usr/local/'; then
+  # grep reads the whole list: one that stopped at a match could end ldconfig
+  # by SIGPIPE, which pipefail would count as no match.
+  if "${as_root[@]}" ldconfig -p | grep 'libkovadata.* => /usr/local/' >/dev/null; then
     echo "the loader still lists the removed library" >&2
     return 1
   fi

@@ -4,12 +4,16 @@
 /*
  * Read access to the frames of an ion-mobility time-of-flight analysis folder
  * ("analysis.mox" with "analysis.mox_bin"). The library only reads; it never writes to
- * the folder.
+ * the folder, though the database engine rolls back and deletes a journal that a crashed
+ * writer left beside a database, which changes the database's file.
  *
  * Handles. kova_open_v2() returns a handle, 0 on failure. A handle is valid until
  * kova_close(); passing a closed handle is undefined, and 0 fails with a stored text. A
  * handle serves one thread at a time; separate handles may be used from separate
- * threads at once.
+ * threads at once. Between calls a handle holds no lock on the folder's files, and a
+ * projection handle none while it has no job running (see kovavisualization.h), so
+ * another process may write to them meanwhile; nothing is promised about what later
+ * calls read of such writes.
  *
  * Fork and exit. A child made by fork() may open analyses, read and convert, whatever
  * the parent's other threads were doing in the library at the fork; it converts on one

@@ -9,7 +9,9 @@
  * job's retention-time range in passes of increasing density (every 512th frame, then
  * every 64th, every 8th and finally every frame), so an early copy already spans the
  * whole time range coarsely. A job is running from its start until the worker has
- * added all its frames, was cancelled, or failed; then it has completed.
+ * added all its frames, was cancelled, or failed; then it has completed. While no job
+ * is running, the handle holds no lock on the analysis's files between calls (see
+ * kovadata.h).
  *
  * State. kova_vis_get_state() tells the latest job's id, its progress and whether it
  * has completed. A job that ran to its end or was cancelled reads progress 1. A job
@@ -22,7 +24,8 @@
  * thread. Copies wait for the addition of at most one frame and show what has been
  * added so far. A child made by fork() may use a handle that never had a job, or one on
  * which kova_vis_wait_complete() or kova_vis_cancel() was called after its latest start
- * had returned, and returned before the fork. It must not use any other projection
+ * had returned, and returned before the fork, in either case only if no thread of the
+ * parent was inside the handle at the fork. It must not use any other projection
  * handle: the parent's worker may still have been inside it at the fork (see
  * kovadata.h).
  *
