@@ -4,8 +4,11 @@
 /*
  * Read access to the frames of an ion-mobility time-of-flight analysis folder
  * ("analysis.mox" with "analysis.mox_bin"). The library only reads; it never writes to
- * the folder, though the database engine rolls back and deletes a journal that a crashed
- * writer left beside a database, which changes the database's file.
+ * the folder, though the database engine does on its own: it rolls back and deletes a
+ * journal that a crashed writer left beside a database, which changes the database's
+ * file; and beside a database in WAL mode it keeps its "-wal" and "-shm" files while the
+ * database is open, and the last connection to close copies the commits they hold into
+ * the database.
  *
  * Handles. kova_open_v2() returns a handle, 0 on failure. A handle is valid until
  * kova_close(); passing a closed handle is undefined, and 0 fails with a stored text. A
