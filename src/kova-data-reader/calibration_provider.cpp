@@ -12,6 +12,7 @@
 #include "foundation/diagnostics/data_errors.h"
 #include "foundation/diagnostics/throw.h"
 #include "foundation/logger/log_record.h"
+#include "foundation/sqlite/statement_reset.h"
 
 namespace ovra::io::kova {
 namespace {
@@ -130,14 +131,10 @@ std::optional<double> CalibrationProvider::getFramePressure(std::int64_t frameId
   if (!framePressureStatement_) return std::nullopt;
   // Reset first as well, so that a failed run before cannot block the binding.
   framePressureStatement_->reset();
+  const sqlite::StatementReset resetWhenRead(*framePressureStatement_);
   framePressureStatement_->bindInt64(1, frameId);
-  std::optional<double> pressure;
-  {
-    auto row = framePressureStatement_->execQuery();
-    pressure = firstDouble(row);
-  }
-  framePressureStatement_->reset();
-  return pressure;
+  auto row = framePressureStatement_->execQuery();
+  return firstDouble(row);
 }
 
 const std::optional<PressureCompensationReferenceInfo>& CalibrationProvider::fallbackReference() const {

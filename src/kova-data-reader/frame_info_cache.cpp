@@ -5,6 +5,7 @@
 
 #include "foundation/diagnostics/data_errors.h"
 #include "foundation/diagnostics/throw.h"
+#include "foundation/sqlite/statement_reset.h"
 
 namespace ovra::io::kova {
 namespace {
@@ -48,6 +49,10 @@ const detail::FrameInfo& FrameInfoCache::findOrRead(std::int64_t frameId) const 
 
 detail::FrameInfo FrameInfoCache::getFrameInfo_makeStruct(std::int64_t frameId) const {
   statement_.reset();
+  // A statement left on its row keeps the read transaction, and with it the
+  // database's shared lock, until its next use: other processes could not
+  // write to the analysis meanwhile.
+  const sqlite::StatementReset resetWhenRead(statement_);
   statement_.bindInt64(1, frameId);
   auto row = statement_.execQuery();
   if (row.eof()) OVRA_THROW(CorruptFrameDataError(frameId, "Frame doesn't exist"));
