@@ -14,15 +14,16 @@ namespace ovra::platform {
 // copies of an open file share that offset, so a stream that moved it and
 // then read would read wherever the other process had moved it meanwhile.
 //
-// What a reader sees is what std::filebuf opened for binary input gives:
-// the file is opened read-only with the same flags; a seek asks the kernel
-// (lseek), so it succeeds past the end and fails where the kernel refuses the
-// offset or the file cannot seek (a pipe); the offset that lseek sets is
-// never read back. Reads of up to a buffer are served from a buffer that a
-// successful seek empties, larger ones go straight into the caller's memory;
-// a read that fails other than by EINTR throws std::ios_base::failure, which
-// std::istream turns into badbit. A file that cannot seek is read in order
-// (read), and telling its position gives -1.
+// Reads, seeks and tells give what std::filebuf opened for binary input
+// gives: the file is opened read-only, as std::filebuf opens it, and also
+// close-on-exec, so that a program that the host starts does not inherit it;
+// a seek asks the kernel (lseek), so it succeeds past the end and fails where
+// the kernel refuses the offset or the file cannot seek (a pipe); the offset
+// that lseek sets is never read back. Reads of up to a buffer are served from
+// a buffer that a successful seek empties, larger ones go straight into the
+// caller's memory; a read that fails other than by EINTR throws
+// std::ios_base::failure, which std::istream turns into badbit. A file that
+// cannot seek is read in order (read), and telling its position gives -1.
 class PositionalFileBuffer : public std::streambuf {
  public:
   PositionalFileBuffer() = default;
