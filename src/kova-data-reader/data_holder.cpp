@@ -47,7 +47,8 @@ DataHolder::DataHolder(const boost::filesystem::path& folder, bool isMox)
 
   // A plain read-only open shares the file with writers and other readers; the
   // stream reads at its own position, so a forked child's copy of this holder
-  // and the parent's never move each other's reads.
+  // and the parent's never move each other's reads, and it closes the file on
+  // exec, as the database engine does with its own files.
   if (!binaryStream_.open(binaryPath.string()))
     OVRA_THROW(std::runtime_error("Can't open file: " + binaryPath.string() + " for reading."));
 }

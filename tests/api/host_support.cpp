@@ -1,6 +1,8 @@
 #include "host_support.h"
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -36,6 +38,22 @@ constexpr std::int64_t kMissingFrame = 1000000;
 
 int exitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
+// The exit status of child `pid`, or -1 when it did not end within the
+// deadline (it is then killed) or did not exit normally.
+int waitWithin(pid_t pid, std::chrono::seconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return exitStatus(status);
+}
+
 // Whether the child's report shows one test that ran to its end: a filter that
 // matches nothing, or a test that skipped itself, also exits with 0.
 bool ranToCompletion(const std::filesystem::path& report) {
@@ -64,17 +82,47 @@ int runForked(const std::function<int()>& child, std::chrono::seconds deadline) 
   const pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) _exit(child());
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > end) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(kPollInterval);
+  return waitWithin(pid, deadline);
+}
+
+std::vector<std::filesystem::path> filesOfAStartedProgram(std::chrono::seconds deadline) {
+  // The program's standard input, whose end it waits for, and its standard
+  // output, on which it says that it runs. Only the copies made for it stay
+  // open across the exec.
+  int input[2];
+  int output[2];
+  if (pipe2(input, O_CLOEXEC) != 0) return {};
+  if (pipe2(output, O_CLOEXEC) != 0) {
+    close(input[0]);
+    close(input[1]);
+    return {};
   }
-  return exitStatus(status);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  std::string shell = "/bin/sh";
+  std::string option = "-c";
+  std::string script = "echo started; read line";
+  std::vector<char*> argv = {shell.data(), option.data(), script.data(), nullptr};
+  pid_t pid = 0;
+  const bool started = posix_spawn(&pid, shell.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(input[0]);
+  close(output[1]);
+  std::vector<std::filesystem::path> files;
+  pollfd said{output[0], POLLIN, 0};
+  char byte = 0;
+  const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(deadline).count();
+  if (started && poll(&said, 1, static_cast<int>(milliseconds)) == 1 && read(output[0], &byte, 1) == 1) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+      files.push_back(std::filesystem::read_symlink(entry.path(), error));
+  }
+  close(input[1]);  // the program's read ends, and so does the program
+  close(output[0]);
+  if (started) waitWithin(pid, deadline);
+  return files;
 }
 
 int runTestInNewProcess(const std::string& test, const std::vector<std::string>& environment) {

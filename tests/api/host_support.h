@@ -24,6 +24,12 @@ std::size_t runningThreads();
 // did not end within the deadline (it is then killed) or did not exit normally.
 int runForked(const std::function<int()>& child, std::chrono::seconds deadline);
 
+// Starts /bin/sh as a host starts a program (posix_spawn, which, like fork
+// and exec, hands over every descriptor that is not closed on exec) and returns
+// the targets of the descriptors that it has open once it runs; empty when it
+// did not start within the deadline. It is ended before the return.
+std::vector<std::filesystem::path> filesOfAStartedProgram(std::chrono::seconds deadline);
+
 // Runs one test of this executable in a new process with extra environment
 // variables and returns its exit status, or -1 when the test did not run to its
 // end there (no test of that name, or it skipped itself).

@@ -4,11 +4,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <clocale>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <locale>
 #include <stop_token>
 #include <string>
@@ -32,6 +35,8 @@ using kova_api_test::rawScans;
 using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::SizeIs;
 using namespace std::chrono_literals;
 
@@ -207,6 +212,46 @@ TEST(HostChild, OpensANonAsciiPath) {
 
 TEST(HostPaths, NonAsciiPathOpensUnderTheCLocale) {
   EXPECT_EQ(kova_api_test::runTestInNewProcess("HostChild.OpensANonAsciiPath", {"LC_ALL=C"}), 0);
+}
+
+// A program that the host starts while a handle is open, after a read, gets
+// none of the analysis's files: it would hold them open after the handle's
+// close, for as long as it runs.
+TEST_F(Host, AProgramStartedAfterAReadHoldsNoFileOfTheAnalysis) {
+  kova_test::Analysis analysis = twoFrames();
+  kova_test::RecalibrationState state;
+  kova_test::mapAllFrames(state, 2);
+  analysis.recalibration.emplace().states = {state};
+  kova_test::writeAnalysis(folder_, analysis);
+  kova_test::QelAnalysis spectra;
+  spectra.frames.emplace_back().positions = {100.5};
+  spectra.frames.back().intensities = {7};
+  spectra.frames.back().widths = {0.01f};
+  spectra.frames.back().profile = {1, 2, 3};
+  kova_test::writeQelAnalysis(folder_, spectra);
+  const std::filesystem::path folder = std::filesystem::canonical(folder_);
+  const auto expectNoFileOfTheAnalysis = [&](const char* handle) {
+    const std::vector<std::filesystem::path> files = kova_api_test::filesOfAStartedProgram(10s);
+    ASSERT_THAT(files, Not(IsEmpty())) << "the program did not start";
+    std::vector<std::filesystem::path> held;
+    std::copy_if(files.begin(), files.end(), std::back_inserter(held),
+                 [&](const std::filesystem::path& file) { return file.parent_path() == folder; });
+    EXPECT_THAT(held, IsEmpty()) << "after a read through " << handle;
+  };
+
+  const std::uint64_t frames = kova_open(path().c_str(), 1);
+  ASSERT_NE(frames, 0u) << frameError();
+  ASSERT_EQ(kova_has_recalibrated_state(frames), 1u);
+  ASSERT_EQ(rawScans(frames, 1, 0, 3), kFrameOneWords);
+  expectNoFileOfTheAnalysis("a frame handle of a recalibrated state");
+  kova_close(frames);
+
+  const std::uint64_t qel = qel_open(path().c_str(), 0);
+  ASSERT_NE(qel, 0u) << kova_api_test::lastError(qel_get_last_error_string);
+  std::uint32_t profile[3] = {};
+  ASSERT_EQ(qel_read_profile_spectrum_v2(qel, 1, profile, 3), 3);
+  expectNoFileOfTheAnalysis("a spectrum-only handle");
+  qel_close(qel);
 }
 
 TEST_F(Host, AForkedChildReadsWithTheParentsHandleAndItsOwn) {

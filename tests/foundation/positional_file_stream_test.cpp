@@ -1,5 +1,6 @@
 #include "foundation/platform/positional_file_stream.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -165,32 +165,42 @@ TEST_F(PositionalFileStreamTest, AReadErrorSetsBadbitAsAFilebufDoes) {
 }
 
 // A pipe cannot seek: tellg gives -1 and a seek fails, but it reads in order.
+// Each stream reads a pipe of its own, which the test holds open for reading
+// and writing: the stream's open finds a writer and does not wait for one, and
+// the bytes fit into the pipe, so no step waits on another thread or process.
 TEST_F(PositionalFileStreamTest, APipeReadsInOrderAndCannotSeek) {
-  const fs::path fifo = folder_ / "fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string written(12000, 'p');
   const std::vector<Step> steps = {
       readBytes("a small read", 3),         readBytes("a large read", 9000), seek("a seek", 0), clear(),
       readBytes("the rest and more", 9000),
   };
-  const auto throughPipe = [&](auto& stream, auto open) {
-    // Opening a pipe for reading waits for its writer.
-    std::thread writer([&] {
-      std::ofstream out(fifo, std::ios::binary);
-      out << written;
-    });
-    EXPECT_TRUE(open(stream));
-    std::vector<Seen> seen = run(stream, steps);
-    writer.join();
-    return seen;
+  const auto throughPipe = [&](const char* name, std::istream& stream, const std::function<bool(const fs::path&)>& open,
+                               std::vector<Seen>& seen) {
+    const fs::path fifo = folder_ / name;
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const bool opened = open(fifo);
+    const bool wroteAll =
+        opened && ::write(writer, written.data(), written.size()) == static_cast<ssize_t>(written.size());
+    ::close(writer);  // the stream then reads the bytes and the end
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(wroteAll);
+    seen = run(stream, steps);
   };
   std::ifstream reference;
-  const auto expected = throughPipe(reference, [&](std::ifstream& s) {
-    s.open(fifo, std::ios::in | std::ios::binary);
-    return s.is_open();
-  });
+  std::vector<Seen> expected;
+  ASSERT_NO_FATAL_FAILURE(throughPipe(
+      "reference", reference,
+      [&](const fs::path& fifo) {
+        reference.open(fifo, std::ios::in | std::ios::binary);
+        return reference.is_open();
+      },
+      expected));
   PositionalFileStream stream;
-  const auto actual = throughPipe(stream, [&](PositionalFileStream& s) { return s.open(fifo.string()); });
+  std::vector<Seen> actual;
+  ASSERT_NO_FATAL_FAILURE(throughPipe(
+      "stream", stream, [&](const fs::path& fifo) { return stream.open(fifo.string()); }, actual));
   expectSameSteps(expected, actual, steps);
 }
 

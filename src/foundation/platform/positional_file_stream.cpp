@@ -16,7 +16,7 @@ PositionalFileBuffer::~PositionalFileBuffer() {
 
 bool PositionalFileBuffer::open(const std::string& path) {
   if (isOpen()) return false;
-  descriptor_ = ::open(path.c_str(), O_RDONLY);
+  descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (!isOpen()) return false;
   seekable_ = ::lseek(descriptor_, 0, SEEK_CUR) >= 0;
   restartAt(0);

@@ -14,15 +14,28 @@ namespace ovra::platform {
 // copies of an open file share that offset, so a stream that moved it and
 // then read would read wherever the other process had moved it meanwhile.
 //
-// What a reader sees is what std::filebuf opened for binary input gives:
-// the file is opened read-only with the same flags; a seek asks the kernel
-// (lseek), so it succeeds past the end and fails where the kernel refuses the
-// offset or the file cannot seek (a pipe); the offset that lseek sets is
-// never read back. Reads of up to a buffer are served from a buffer that a
-// successful seek empties, larger ones go straight into the caller's memory;
-// a read that fails other than by EINTR throws std::ios_base::failure, which
-// std::istream turns into badbit. A file that cannot seek is read in order
-// (read), and telling its position gives -1.
+// Reads, seeks and tells give what std::filebuf opened for binary input
+// gives: the file is opened read-only, as std::filebuf opens it, and also
+// close-on-exec, so that a program that the host starts does not inherit it;
+// a seek asks the kernel (lseek), so it succeeds past the end and fails where
+// the kernel refuses the offset or the file cannot seek (a pipe); the offset
+// that lseek sets is never read back. Reads of up to a buffer are served from
+// a buffer that a successful seek empties, larger ones go straight into the
+// caller's memory; a read that fails other than by EINTR throws
+// std::ios_base::failure, which std::istream turns into badbit. A file that
+// cannot seek is read in order (read), and telling its position gives -1.
+//
+// Stepping back and asking what is available are the plain std::streambuf's.
+// unget() and putback() of the byte before the position step back where the
+// buffer holds that byte; where it does not (after a seek, after a read
+// larger than the buffer, at the start of a buffer just refilled) they set
+// badbit, and so does putback() of any other byte. std::filebuf there steps
+// back in the file, unless it stands at the start or cannot seek, and keeps
+// another byte put back to be read next. in_avail() counts only the bytes
+// left in the buffer, 0 when it is empty, and readsome() reads only those;
+// where its buffer is empty, std::filebuf counts the file's size less the
+// position (for a pipe, the bytes written so far), and its buffer is a byte
+// smaller.
 class PositionalFileBuffer : public std::streambuf {
  public:
   PositionalFileBuffer() = default;
