@@ -4,19 +4,19 @@
 /*
  * Read access to the frames of an ion-mobility time-of-flight analysis folder
  * ("analysis.mox" with "analysis.mox_bin"). The library only reads; it never writes to
- * the folder, though the database engine does on its own: it rolls back and deletes a
- * journal that a crashed writer left beside a database, which changes the database's
- * file; and beside a database in WAL mode it keeps its "-wal" and "-shm" files while the
- * database is open, and the last connection to close copies the commits they hold into
- * the database.
+ * the folder, though the database engine does on its own where it may write the file: it
+ * rolls back and deletes a journal that a crashed writer left beside a database, which
+ * changes the database's file, and beside a database in WAL mode it creates "-wal" and
+ * "-shm" files while the database is open, and at the last close copies the "-wal"
+ * file's commits into the database and deletes both.
  *
  * Handles. kova_open_v2() returns a handle, 0 on failure. A handle is valid until
  * kova_close(); passing a closed handle is undefined, and 0 fails with a stored text. A
  * handle serves one thread at a time; separate handles may be used from separate
- * threads at once. Between calls a handle holds no lock on the folder's files, and a
- * projection handle none while it has no job running (see kovavisualization.h), so
- * another process may write to them meanwhile; nothing is promised about what later
- * calls read of such writes.
+ * threads at once. Between calls a handle holds no read or write transaction on the
+ * folder's databases, and a projection handle none while it has no job running (see
+ * kovavisualization.h), so another process may write to them meanwhile; nothing is
+ * promised about what later calls read of such writes.
  *
  * Fork and exit. A child made by fork() may open analyses, read and convert, whatever
  * the parent's other threads were doing in the library at the fork; it converts on one

@@ -10,8 +10,8 @@
  * every 64th, every 8th and finally every frame), so an early copy already spans the
  * whole time range coarsely. A job is running from its start until the worker has
  * added all its frames, was cancelled, or failed; then it has completed. While no job
- * is running, the handle holds no lock on the analysis's files between calls (see
- * kovadata.h).
+ * is running, the handle holds no transaction on the analysis's databases between calls
+ * (see kovadata.h).
  *
  * State. kova_vis_get_state() tells the latest job's id, its progress and whether it
  * has completed. A job that ran to its end or was cancelled reads progress 1. A job

@@ -49,9 +49,9 @@ const detail::FrameInfo& FrameInfoCache::findOrRead(std::int64_t frameId) const 
 
 detail::FrameInfo FrameInfoCache::getFrameInfo_makeStruct(std::int64_t frameId) const {
   statement_.reset();
-  // A statement left on its row keeps the read transaction, and with it the
-  // database's shared lock, until its next use: other processes could not
-  // write to the analysis meanwhile.
+  // A statement left on its row keeps the read transaction until its next
+  // use, and with it, in rollback-journal mode, the database's shared lock:
+  // other processes could not write to the analysis meanwhile.
   const sqlite::StatementReset resetWhenRead(statement_);
   statement_.bindInt64(1, frameId);
   auto row = statement_.execQuery();

@@ -70,7 +70,8 @@ class IdleHandle : public AnalysisTest {
 
   // MS1 frames 1 and 2, an MS/MS frame of precursor 10 (parent frame 1), and
   // last an MS/MS frame of no precursor whose block is cut short after three
-  // bytes; a recalibration state with a calibration of its own for every frame.
+  // bytes; a recalibration state with frame calibrators, one calibration
+  // mapped to every frame.
   void writeFrames() const {
     kova_test::Analysis analysis = projection_test::evenFrames(2, [](int) { return 100; });
     auto& msMs = analysis.frames.emplace_back(analysis.frames[0]);
