@@ -165,9 +165,10 @@ TEST_F(PositionalFileStreamTest, AReadErrorSetsBadbitAsAFilebufDoes) {
 }
 
 // A pipe cannot seek: tellg gives -1 and a seek fails, but it reads in order.
-// Each stream reads a pipe of its own, which the test holds open for reading
-// and writing: the stream's open finds a writer and does not wait for one, and
-// the bytes fit into the pipe, so no step waits on another thread or process.
+// Each stream reads a pipe of its own, which the test opens for reading and
+// writing first, so that the stream's open finds a writer and does not wait
+// for one; the bytes fit into the pipe, and the test closes its end once they
+// are in, before the stream reads. No step waits on another thread or process.
 TEST_F(PositionalFileStreamTest, APipeReadsInOrderAndCannotSeek) {
   const std::string written(12000, 'p');
   const std::vector<Step> steps = {
@@ -180,6 +181,7 @@ TEST_F(PositionalFileStreamTest, APipeReadsInOrderAndCannotSeek) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(writer, 0);
+    ASSERT_GE(::fcntl(writer, F_GETPIPE_SZ), static_cast<int>(written.size())) << "a pipe too small for the test";
     const bool opened = open(fifo);
     const bool wroteAll =
         opened && ::write(writer, written.data(), written.size()) == static_cast<ssize_t>(written.size());

@@ -25,17 +25,17 @@ namespace ovra::platform {
 // std::ios_base::failure, which std::istream turns into badbit. A file that
 // cannot seek is read in order (read), and telling its position gives -1.
 //
-// Stepping back and asking what is available are the plain std::streambuf's.
-// unget() and putback() of the byte before the position step back where the
-// buffer holds that byte; where it does not (after a seek, after a read
-// larger than the buffer, at the start of a buffer just refilled) they set
-// badbit, and so does putback() of any other byte. std::filebuf there steps
-// back in the file, unless it stands at the start or cannot seek, and keeps
-// another byte put back to be read next. in_avail() counts only the bytes
-// left in the buffer, 0 when it is empty, and readsome() reads only those;
-// where its buffer is empty, std::filebuf counts the file's size less the
-// position (for a pipe, the bytes written so far), and its buffer is a byte
-// smaller.
+// Stepping back and asking what is available are std::streambuf's own and
+// differ from std::filebuf's. unget(), and putback() of the byte before the
+// position, step back only while the buffer still holds that byte; elsewhere
+// (after a seek, after a read larger than the buffer, once a read or peek has
+// reached the end of the file, at the first byte of a buffer just refilled)
+// they set badbit, and putback() of any other byte always does. in_avail()
+// gives the bytes left in the buffer, 0 when it is empty, and readsome() reads
+// only those. std::filebuf steps back by seeking, keeps one other byte put
+// back, counts the bytes left in the file (or waiting in a pipe) once its
+// buffer is empty, and fills at most 8191 bytes at a time where this buffer
+// fills 8192, so the two can differ even where both have bytes buffered.
 class PositionalFileBuffer : public std::streambuf {
  public:
   PositionalFileBuffer() = default;
