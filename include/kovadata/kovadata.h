@@ -4,11 +4,12 @@
 /*
  * Read access to the frames of an ion-mobility time-of-flight analysis folder
  * ("analysis.mox" with "analysis.mox_bin"). The library only reads; it never writes to
- * the folder, though the database engine does on its own. Where it may write a database,
+ * the folder, though the database engine may on its own. Where it may write a database,
  * it rolls back and deletes a journal that a crashed writer left beside it, which changes
- * the database's file. Beside a database in WAL mode it creates "-wal" and "-shm" files
- * while the database is open; at the last close, where it may write the database, it
- * copies the "-wal" file's commits into it and deletes both, and otherwise leaves them.
+ * the database's file. Beside a database in WAL mode, in a folder it may write, it creates
+ * "-wal" and "-shm" files while the database is open; at the last close, where it may
+ * write the database, it copies the "-wal" file's commits into it and deletes both, and
+ * otherwise leaves them.
  *
  * Handles. kova_open_v2() returns a handle, 0 on failure. A handle is valid until
  * kova_close(); passing a closed handle is undefined, and 0 fails with a stored text. A
