@@ -129,8 +129,7 @@ std::optional<double> CalibrationProvider::getFramePressure(std::int64_t frameId
     return pressure ? std::optional<double>(*pressure) : std::nullopt;
   }
   if (!framePressureStatement_) return std::nullopt;
-  // Reset first as well, so that a failed run before cannot block the binding.
-  framePressureStatement_->reset();
+  // Every run ends in a reset, so the statement stands ready for the binding.
   const sqlite::StatementReset resetWhenRead(*framePressureStatement_);
   framePressureStatement_->bindInt64(1, frameId);
   auto row = framePressureStatement_->execQuery();
